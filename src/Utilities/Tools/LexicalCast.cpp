@@ -1,0 +1,60 @@
+#include "Utilities/Tools/LexicalCast.h"
+
+#include <locale>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+namespace Corvane::Utilities::STLHelper {
+namespace {
+
+/// How a failure message names the type. Hosts see it, so it does not vary with the toolchain.
+template <typename T>
+constexpr char kTypeCode = 'l';
+template <>
+constexpr char kTypeCode<std::uint16_t> = 't';
+template <>
+constexpr char kTypeCode<float> = 'f';
+template <>
+constexpr char kTypeCode<double> = 'd';
+
+template <typename T>
+bool Extract(std::istream& stream, T& value) {
+    if constexpr (std::is_integral_v<T>) {
+        // Read wide and signed: a stream would wrap "-1" into an unsigned type.
+        std::int64_t wide = 0;
+        stream >> wide;
+        value = static_cast<T>(wide);
+        return !stream.fail() && std::in_range<T>(wide);
+    } else {
+        return !(stream >> value).fail();
+    }
+}
+
+}  // namespace
+
+std::string FormatReal(double value) {
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << value;
+    return stream.str();
+}
+
+template <Number To>
+To lexical_cast(std::string_view text) {
+    std::istringstream stream{std::string(text)};
+    stream.imbue(std::locale::classic());
+    To value{};
+    if (!Extract(stream, value)) {
+        throw std::invalid_argument("lexical_cast(): fail to convert '" + std::string(text) +
+                                    "' from Ss to " + kTypeCode<To>);
+    }
+    return value;
+}
+
+template std::int32_t lexical_cast<std::int32_t>(std::string_view);
+template std::uint16_t lexical_cast<std::uint16_t>(std::string_view);
+template float lexical_cast<float>(std::string_view);
+template double lexical_cast<double>(std::string_view);
+
+}  // namespace Corvane::Utilities::STLHelper
