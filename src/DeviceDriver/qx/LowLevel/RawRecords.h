@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Corvane::DeviceDriver::qx::LowLevel {
+
+/// One reading as the instrument sends it: a big-endian 16-bit word for each pixel.
+inline constexpr std::size_t kPixelCount = 128;
+inline constexpr std::size_t kRawRecordSize = 2 * kPixelCount;
+
+/// A row of `kPixelCount` counts for each reading.
+using RawRows = std::vector<std::vector<std::int32_t>>;
+
+/// Turns each whole record into a row. With `specialDark` the records' last words measure a pedestal, whose
+/// mean is taken off all of them. A count above the limit is a negative one that has wrapped. The two outer
+/// words are no pixels, and take their neighbours' values.
+RawRows DecodeRawRecords(std::span<const std::uint8_t> bytes, bool specialDark, std::int32_t rawValueLimit);
+
+}  // namespace Corvane::DeviceDriver::qx::LowLevel
