@@ -17,13 +17,13 @@ struct RecognitionElement {
     bool mValid = false;
 };
 
-/// Cuts the scan of a reflectance strip into its patches. Neighbouring readings inside a patch have nearly the
-/// same colour, and those across an edge differ clearly. Whatever lies before the first and after the last
-/// strong edge is paper.
+/// Cuts the scan of a reflectance strip into its patches. Neighbouring readings inside a patch have nearly
+/// the same colour, and those across an edge differ clearly. Whatever lies before the first and after the
+/// last strong edge is paper.
 class ChartRecognition final : public Recognition {
 public:
-    /// False when the scan has fewer than two strong edges, a reading is unusable or a progress callback throws.
-    /// True with an empty list when nothing between the edges is steady enough. Takes linear time.
+    /// False when the scan has fewer than two strong edges, a reading is unusable or a progress callback
+    /// throws. True with an empty list when nothing between the edges is steady enough. Takes linear time.
     bool Execute(const std::vector<SpectrumData>& scans, std::vector<SpectrumData>& patches) override;
 
     // The stages, in the order in which they run. Every list but the scans and the patches has one entry for

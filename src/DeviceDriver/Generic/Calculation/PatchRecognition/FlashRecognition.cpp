@@ -62,7 +62,8 @@ void normalizeTimeBase(std::vector<float>& values, float integrationTime) {
 
 }  // namespace
 
-bool FlashRecognition::Execute(const std::vector<SpectrumData>& scans, std::vector<SpectrumData>& patches) try {
+bool FlashRecognition::Execute(const std::vector<SpectrumData>& scans,
+                               std::vector<SpectrumData>& patches) try {
     mFlashFlags.assign(scans.size(), false);
     mEnergies.assign(scans.size(), 0.0);
     mFlashStarts.clear();
@@ -76,7 +77,8 @@ bool FlashRecognition::Execute(const std::vector<SpectrumData>& scans, std::vect
 }
 OPERATION_BOUNDARY("FlashRecognition")
 
-void FlashRecognition::findFlashes(const std::vector<SpectrumData>& scans, std::vector<SpectrumData>& patches) {
+void FlashRecognition::findFlashes(const std::vector<SpectrumData>& scans,
+                                   std::vector<SpectrumData>& patches) {
     const double deviation = standardDeviation(analyzeEnergies(scans));
     patches.clear();
     if (deviation < kMinDeviation) {
@@ -129,8 +131,9 @@ void FlashRecognition::determinFlashArea() try {
 }
 OPERATION_BOUNDARY("FlashRecognition")
 
-// From each seed a flash grows over the peak and down to the next valley. A growth that is still rising reaches
-// at least as far as any that has begun to fall, so one sweep that restarts at each seed serves all seeds.
+// From each seed a flash grows over the peak and down to the next valley. A growth that is still rising
+// reaches at least as far as any that has begun to fall, so one sweep that restarts at each seed serves all
+// seeds.
 void FlashRecognition::determinFlashBoundries(Direction direction) {
     enum class Phase { Outside, Rising, Falling } phase = Phase::Outside;
     const bool forward = direction == Direction::Forward;
@@ -177,7 +180,8 @@ std::vector<float> FlashRecognition::createAmbientLight(const std::vector<Spectr
 OPERATION_BOUNDARY("FlashRecognition")
 
 std::vector<float> FlashRecognition::createFlash(const std::vector<SpectrumData>& scans,
-                                                 const std::vector<float>& ambient, std::size_t flash) const try {
+                                                 const std::vector<float>& ambient, std::size_t flash) const
+    try {
     const std::size_t start = getFlashStartPosition(flash);
     std::vector<float> sum(scans[start].LoadData().size());
     for (std::size_t i = start; i < scans.size() && mFlashFlags[i]; ++i) {

@@ -63,7 +63,8 @@ public:
     void SetMeasureMode(std::uint8_t mode);
     MeasureMode GetMeasureMode();
 
-    /// Writes in chunks of 256 bytes, wherever it is told to. After a failure the earlier chunks stay written.
+    /// Writes in chunks of 256 bytes, wherever it is told to. After a failure the earlier chunks stay
+    /// written.
     void WriteEEPROM(std::uint32_t address, std::span<const std::uint8_t> data);
 
     /// Returns how many bytes arrived; the rest of `data` is left alone. Only the caller knows whether it can
