@@ -43,7 +43,7 @@ SmartPointer<Condition::Impl> Condition::Impl::NewInstance(Mutex& mutex) {
 }
 
 ConditionImpl::ConditionImpl(Mutex& mutex)
-    : mBoundMutex(static_cast<pthread_mutex_t*>(mutex.mImpl->GetInternalObject())) {
+    : mBoundMutex(static_cast<pthread_mutex_t*>(mutex.GetInternalObject())) {
     Require(InitializeOnSteadyClock(mCondition) == 0, "Can't create Condition");
 }
 

@@ -37,9 +37,6 @@ OPERATION_BOUNDARY("MacLockable")
 
 template <typename Base>
 MacLockable<Base>::~MacLockable() {
-    // Waits for another holder. For a holder on this thread the lock fails and the unlock does the work.
-    pthread_mutex_lock(&mMutex);
-    pthread_mutex_unlock(&mMutex);
     pthread_mutex_destroy(&mMutex);
 }
 
@@ -84,6 +81,14 @@ OPERATION_BOUNDARY("MutexImpl")
 
 std::unique_ptr<SynchronizationObject::Impl> Mutex::NewInstance(const std::string& name) {
     return std::make_unique<MutexImpl>(name);
+}
+
+// The wait has to come before any base is destroyed, because the holder still unlocks through them.
+Mutex::~Mutex() {
+    auto* mutex = static_cast<pthread_mutex_t*>(GetInternalObject());
+    // For a holder on this thread the lock fails, and the unlock does the work.
+    pthread_mutex_lock(mutex);
+    pthread_mutex_unlock(mutex);
 }
 
 void SemaphoreImpl::Unlock() {

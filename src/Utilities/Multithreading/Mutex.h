@@ -39,9 +39,9 @@ public:
     void Unlock() override { mImpl->Unlock(); }
     bool TryLock(std::int32_t timeout) override { return mImpl->TryLock(timeout); }
 
-private:
-    friend class ConditionImpl;
+    void* GetInternalObject() { return mImpl->GetInternalObject(); }
 
+private:
     SmartPointer<Impl> mImpl;
 };
 
@@ -52,6 +52,10 @@ public:
     static std::unique_ptr<Impl> NewInstance(const std::string& name);
 
     explicit Mutex(const std::string& name) : SynchronizationObject(NewInstance(name)) {}
+    ~Mutex() override;
+
+    Mutex(const Mutex&) = delete;
+    Mutex& operator=(const Mutex&) = delete;
 };
 
 /// A placeholder: what it creates locks like a mutex and cannot be unlocked.

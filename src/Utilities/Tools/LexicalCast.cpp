@@ -53,6 +53,7 @@ To lexical_cast(std::string_view text) {
 }
 
 template std::int32_t lexical_cast<std::int32_t>(std::string_view);
+template std::int64_t lexical_cast<std::int64_t>(std::string_view);
 template std::uint16_t lexical_cast<std::uint16_t>(std::string_view);
 template float lexical_cast<float>(std::string_view);
 template double lexical_cast<double>(std::string_view);

@@ -13,9 +13,9 @@ concept Number = std::is_arithmetic_v<T>;
 
 std::string FormatReal(double value);
 
-/// Text to `std::int32_t`, `std::uint16_t`, `float` or `double`, whatever the host's locale. Leading white
-/// space and anything after the number are ignored: "380nm" is 380. Throws `std::invalid_argument` when there
-/// is no number or it does not fit.
+/// Text to `std::int32_t`, `std::int64_t`, `std::uint16_t`, `float` or `double`, whatever the host's locale.
+/// Leading white space and anything after the number are ignored: "380nm" is 380. Throws
+/// `std::invalid_argument` when there is no number or it does not fit.
 template <Number To>
 To lexical_cast(std::string_view text);
 
