@@ -91,8 +91,6 @@ public:
     std::string GetElementName(int component) const;
 
 private:
-    class Initialisator;
-
     struct Settings {
         Internals::CVIllumination illumination{IlluminationD65};
         CVObserverTYPE observer = ObserverTwoDegree;

@@ -8,6 +8,9 @@
 
 namespace Corvane::Ostral::Internals {
 
+/// The message for an illumination from which no weights can be made.
+inline constexpr const char* kUnsupportedIllumination = "Unsupported Illumination type";
+
 /// An illuminant or a colour-matching function at evenly spaced wavelengths, in nm.
 class StandardFilter {
 public:
