@@ -25,10 +25,10 @@ public:
 
     DensityService() = delete;
 
-    /// The density for the conditions' standard, filter mode and white base. An undefined mode acts as "Auto",
-    /// and every white base but "Absolute" is relative to the paper white. The physical filter that selects the
-    /// calibration is the sample's own. Fails with "Missing WhiteReference" when a paper white is needed and none
-    /// was stored, and otherwise with "Calculation of Density failed".
+    /// The density for the conditions' standard, filter mode and white base. An undefined mode acts as
+    /// "Auto", and every white base but "Absolute" is relative to the paper white. The physical filter that
+    /// selects the calibration is the sample's own. Fails with "Missing WhiteReference" when a paper white is
+    /// needed and none was stored, and otherwise with "Calculation of Density failed".
     static float GetDensity(const CVSpectrum& sample, const CVMeasureConditions& conditions);
 
     /// "Black", "Cyan", "Magenta" or "Yellow": the channel of a fixed filter mode, else the automatic choice.
@@ -37,7 +37,8 @@ public:
 
     /// What `GetDensity` gives in the four fixed filter modes, and the automatic choice, at the cost of one
     /// density. Ignores the conditions' filter mode, and fails like `GetDensity` when any channel does.
-    static ChannelDensities GetChannelDensities(const CVSpectrum& sample, const CVMeasureConditions& conditions);
+    static ChannelDensities GetChannelDensities(const CVSpectrum& sample,
+                                                const CVMeasureConditions& conditions);
 
     /// Replaces the paper white of densities and of colour values alike. The values are not checked.
     static void SetPaperWhite(const CVSpectrum& paper);
@@ -48,7 +49,8 @@ public:
     static void SetUserdefinedFilter(const std::vector<CVSpectrum>& filters);
 
     /// Sets the four slopes and offsets of the conditions' physical filter and density standard; one that is
-    /// undefined stands for all. An empty pointer gives slope 1 or offset 0. Fewer than four values are refused.
+    /// undefined stands for all. An empty pointer gives slope 1 or offset 0. Fewer than four values are
+    /// refused.
     static void SetDensityCalibration(const CVMeasureConditions& conditions, const CalibrationValues& slope,
                                       const CalibrationValues& offset);
 

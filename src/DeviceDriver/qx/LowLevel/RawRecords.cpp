@@ -34,12 +34,12 @@ std::vector<std::int32_t> DecodeRecord(std::span<const std::uint8_t> record, std
 }  // namespace
 
 RawRows DecodeRawRecords(std::span<const std::uint8_t> bytes, bool specialDark, std::int32_t rawValueLimit) {
-    const std::size_t recordCount = bytes.size() / kRawRecordSize;
+    const std::size_t recordCount = bytes.size() / kBytesPerReading;
     const std::int32_t pedestal = specialDark ? MeanPedestal(bytes, recordCount) : 0;
     RawRows rows;
     rows.reserve(recordCount);
     for (std::size_t record = 0; record < recordCount; ++record) {
-        rows.push_back(DecodeRecord(bytes.subspan(record * kRawRecordSize), pedestal, rawValueLimit));
+        rows.push_back(DecodeRecord(bytes.subspan(record * kBytesPerReading), pedestal, rawValueLimit));
     }
     return rows;
 }

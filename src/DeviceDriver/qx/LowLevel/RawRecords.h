@@ -4,11 +4,11 @@
 #include <span>
 #include <vector>
 
+#include "DeviceDriver/qx/LowLevel/Protocol/PontaroProtocol.h"
+
 namespace Corvane::DeviceDriver::qx::LowLevel {
 
-/// One reading as the instrument sends it: a big-endian 16-bit word for each pixel.
-inline constexpr std::size_t kPixelCount = 128;
-inline constexpr std::size_t kRawRecordSize = 2 * kPixelCount;
+inline constexpr std::size_t kPixelCount = kBytesPerReading / sizeof(std::uint16_t);
 
 /// A row of `kPixelCount` counts for each reading.
 using RawRows = std::vector<std::vector<std::int32_t>>;

@@ -102,10 +102,15 @@ void PontaroLog::SetItem(std::uint16_t id, const Property& value) try {
 }
 OPERATION_BOUNDARY("PontaroLog")
 
-void PontaroLog::SetItems(const Properties& items) try {
+void PontaroLog::CheckItems(const Properties& items) const try {
     for (const auto& [id, value] : items.GetDatastore()) {
         CheckItem(id, value);
     }
+}
+OPERATION_BOUNDARY("PontaroLog")
+
+void PontaroLog::SetItems(const Properties& items) try {
+    CheckItems(items);
     for (const auto& [id, value] : items.GetDatastore()) {
         SetItem(id, value);
     }

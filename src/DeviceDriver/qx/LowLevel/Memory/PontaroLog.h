@@ -18,15 +18,15 @@ public:
     /// Throws `ResourceException` for an id that is no log id.
     const Property& GetItem(std::uint16_t id) const;
 
-    /// Throws `DataException`, changing nothing, when `CheckItem` does.
+    /// Throws `DataException`, changing nothing, unless the id is a log id and the value has as many elements
+    /// as that item, and of its kind.
     void SetItem(std::uint16_t id, const Property& value);
 
     /// Sets all of the items, in their order, or none.
     void SetItems(const Properties& items);
 
-    /// Throws `DataException` unless the id is a log id and the value has as many elements as that item, and
-    /// of its kind.
-    void CheckItem(std::uint16_t id, const Property& value) const;
+    /// Throws what `SetItems` would.
+    void CheckItems(const Properties& items) const;
 
     void Increment(std::uint16_t id, std::int32_t delta);
     void Increment(std::uint16_t id, float delta);
@@ -53,6 +53,7 @@ private:
     void ParseBuffer(const PontaroEAT& table, EEPROMImage image, std::uint16_t idOffset);
     void RestoreLogData(const PontaroEAT& table, EEPROMImage image);
     void AddUnstoredItems();
+    void CheckItem(std::uint16_t id, const Property& value) const;
     bool HasValidChecksum() const;
     std::uint32_t CalculateChecksum() const;
     void UpdateChecksum();
