@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+
+#include "Ostral/CVSpectrum.h"
+
 // The tables of the colour rendering index, 380 to 730 nm in steps of 10 nm.
 
 namespace Corvane::Ostral::Internals {
@@ -7,7 +11,7 @@ namespace Corvane::Ostral::Internals {
 // clang-format off
 
 /// Relative spectral power of the CIE daylights that serve as reference, 100 at 560 nm.
-inline constexpr float CRINormLights[4][36] = {
+inline constexpr std::array<SpectralValues, 4> CRINormLights = {{
     // D50
     {24.49f, 29.87f, 49.31f, 56.51f, 60.03f, 57.82f, 74.82f, 87.25f, 90.61f,
      91.37f, 95.11f, 91.96f, 95.72f, 96.61f, 97.13f, 102.10f, 100.75f, 102.32f,
@@ -28,10 +32,10 @@ inline constexpr float CRINormLights[4][36] = {
      127.32f, 126.80f, 117.78f, 116.59f, 113.70f, 108.66f, 110.44f, 106.29f, 104.90f,
      100.00f, 95.62f, 94.21f, 87.00f, 87.23f, 86.14f, 83.58f, 78.75f, 78.43f,
      74.80f, 74.32f, 75.42f, 71.58f, 63.85f, 65.08f, 68.07f, 56.44f, 64.24f},
-};
+}};
 
 /// Spectral radiance factors of the test colour samples of CIE 13.3.
-inline constexpr float CRIReferences10nm[8][36] = {
+inline constexpr std::array<SpectralValues, 8> CRIReferences10nm = {{
     // TCS 1
     {0.1895f, 0.23725f, 0.255f, 0.254f, 0.248f, 0.24025f, 0.23275f, 0.22675f, 0.22225f,
      0.218f, 0.2145f, 0.2145f, 0.21875f, 0.22475f, 0.22575f, 0.2255f, 0.23075f, 0.24475f,
@@ -72,7 +76,7 @@ inline constexpr float CRIReferences10nm[8][36] = {
      0.39725f, 0.3665f, 0.33775f, 0.311f, 0.29f, 0.27625f, 0.2625f, 0.252f, 0.2515f,
      0.2585f, 0.2685f, 0.2745f, 0.28525f, 0.31875f, 0.3875f, 0.4815f, 0.567f, 0.6275f,
      0.6625f, 0.68475f, 0.6995f, 0.70875f, 0.71475f, 0.719f, 0.72f, 0.722f, 0.727f},
-};
+}};
 
 // clang-format on
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <numbers>
+
 #include "Ostral/CVColorVector.h"
 #include "Ostral/CVSpectrum.h"
 #include "Ostral/Internals/Colorimetry/CVLab.h"
+#include "Ostral/Internals/Colorimetry/DifferenceFormulas.h"
 #include "Ostral/Internals/Weights/OstralFilter.h"
 
 namespace Corvane::Ostral::Internals {
-
-/// In place of a colour difference that cannot be calculated.
-inline constexpr float kDeltaEFailure = 1e6f;
 
 /// The coarse classes that colours are named by.
 enum ColorType : int {
@@ -150,7 +150,7 @@ public:
     static ColorType GetColorType(const CVSpectrum& spectrum);
     static ColorType GetColorType(const CVLab& lab);
 
-    static double DegToRad(double degrees);
+    static constexpr double DegToRad(double degrees) { return degrees / 360 * 2 * std::numbers::pi; }
 };
 
 }  // namespace Corvane::Ostral::Internals

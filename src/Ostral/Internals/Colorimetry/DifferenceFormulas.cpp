@@ -1,0 +1,157 @@
+#include "Ostral/Internals/Colorimetry/DifferenceFormulas.h"
+
+#include <numbers>
+
+#include "Ostral/Internals/Colorimetry/Components.h"
+#include "Ostral/Internals/Colorimetry/OstralCalculator.h"
+
+namespace Corvane::Ostral::Internals {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+double Cosine(double degrees) {
+    return std::cos(OstralCalculator::DegToRad(degrees));
+}
+
+/// The length of (ΔL, ΔC, ΔH), each in units of its own tolerance.
+float WeightedDistance(const CVColorVector& reference, const CVColorVector& sample, const Components& units) {
+    const Components delta = PolarDelta(reference, sample);
+    return std::sqrt(Square(delta[0] / units[0]) + Square(delta[1] / units[1]) + Square(delta[2] / units[2]));
+}
+
+/// The cone responses of FMC II.
+struct Cones {
+    explicit Cones(const CVColorVector& xyz)
+        : p(0.724 * xyz[0] + 0.382 * xyz[1] - 0.098 * xyz[2]),
+          q(-0.48 * xyz[0] + 1.37 * xyz[1] + 0.1276 * xyz[2]),
+          s(0.686 * xyz[2]) {}
+
+    double p;
+    double q;
+    double s;
+};
+
+/// The term that CIEDE2000 fades its corrections with: 0 for neutral colours, towards 1 for strong ones.
+double ChromaShare(double chroma) {
+    constexpr double k25ToThe7th = 6103515625.0;
+    const double power = Square(chroma * chroma * chroma) * chroma;
+    return std::sqrt(power / (power + k25ToThe7th));
+}
+
+/// C' and h' of CIEDE2000, the latter in radians from -π to π.
+struct StretchedPolar {
+    StretchedPolar(double a, double b)
+        : chroma(std::sqrt(a * a + b * b)), hue(a == 0 && b == 0 ? 0 : std::atan2(b, a)) {}
+
+    double Degrees() const { return hue * (180 / kPi) + (hue < 0 ? 360 : 0); }
+
+    double chroma;
+    double hue;
+};
+
+/// The shorter way round, in radians.
+double HueStep(double from, double to) {
+    const double step = to - from;
+    return std::abs(step) > kPi ? step - std::copysign(2 * kPi, step) : step;
+}
+
+/// Half-way along the shorter way round, in degrees from 0 to 360.
+double MeanHue(double first, double second) {
+    const double sum = first + second;
+    if (std::abs(first - second) <= 180) {
+        return sum / 2;
+    }
+    return (sum < 360 ? sum + 360 : sum - 360) / 2;
+}
+
+/// T of CIEDE2000.
+double HueDependence(double hue) {
+    return 1 - 0.17 * Cosine(hue - 30) + 0.24 * Cosine(2 * hue) + 0.32 * Cosine(3 * hue + 6) -
+           0.2 * Cosine(4 * hue - 63);
+}
+
+/// R_T of CIEDE2000, which tilts the tolerance ellipses of the blues.
+double Rotation(double chroma, double hue) {
+    const double angle = 30 * std::exp(-Square((hue - 275) / 25));
+    return -std::sin(OstralCalculator::DegToRad(2 * angle)) * 2 * ChromaShare(chroma);
+}
+
+}  // namespace
+
+float EuclideanDistance(const CVColorVector& reference, const CVColorVector& sample) {
+    CVColorVector difference = reference;
+    difference -= sample;
+    return difference.Length();
+}
+
+float Fmc2Difference(const CVColorVector& reference, const CVColorVector& sample) {
+    const auto [p, q, s] = Cones(reference);
+    const double y = reference[1];
+    const double norm = p * p + q * q;
+    if (!(norm > 0 && (y > 0 || reference[2] > 0))) {
+        return kDeltaEFailure;
+    }
+    const double k1 = 0.55669 + y * (0.049434 + y * (-0.00082575 + y * (7.9172e-6 - y * 3.0087e-8)));
+    const double k2 = 0.17548 + y * (0.027556 + y * (-0.00057262 + y * (6.3893e-6 - y * 2.6731e-8)));
+    const double aSquared = 1.73e-5 * norm / (1 + 2.73 * Square(p * q) / (Square(p * p) + Square(q * q)));
+    const double bSquared = 0.0003098 * (s * s + 0.2015 * y * y);
+
+    const Cones other(sample);
+    const double along = p * (other.p - p) + q * (other.q - q);
+    const double across = q * (other.p - p) - p * (other.q - q);
+    const double redGreen = Square(across) / (aSquared * norm);
+    const double yellowBlue = Square(s * along / norm - (other.s - s)) / bSquared;
+    const double lightness = Square(0.279 * along) / (aSquared * norm);
+    return static_cast<float>(std::sqrt(k1 * k1 * (redGreen + yellowBlue) + k2 * k2 * lightness));
+}
+
+float CmcDifference(const CVColorVector& reference, const CVColorVector& sample, float l, float c) {
+    const float lightness = reference[0];
+    const float chroma = Chroma(reference);
+    const double hue = Hue(reference);
+
+    const float sL = lightness < 16.0f ? 0.511f : 0.040975f * lightness / (1.0f + 0.01765f * lightness);
+    const float sC = 0.0638f * chroma / (1.0f + 0.0131f * chroma) + 0.638f;
+    const float f = std::sqrt(Square(chroma * chroma) / (Square(chroma * chroma) + 1900.0f));
+    const auto t = static_cast<float>(hue >= 164 && hue <= 345 ? 0.56 + std::abs(0.2f * Cosine(hue + 168))
+                                                               : 0.36 + std::abs(0.4f * Cosine(hue + 35)));
+    return WeightedDistance(reference, sample, {l * sL, c * sC, sC * (f * t + 1.0f - f)});
+}
+
+float Cie94Difference(const CVColorVector& reference, const CVColorVector& sample, float kL, float kC,
+                      float kH) {
+    if (kL == 0.0f || kC == 0.0f || kH == 0.0f) {
+        return kDeltaEFailure;
+    }
+    const float chroma = Chroma(reference);
+    return WeightedDistance(reference, sample,
+                            {kL, kC * (1.0f + 0.045f * chroma), kH * (1.0f + 0.015f * chroma)});
+}
+
+float Cie2000Difference(const CVColorVector& reference, const CVColorVector& sample, float kL, float kC,
+                        float kH) {
+    const double stretch = 1 + 0.5 * (1 - ChromaShare((Chroma(reference) + Chroma(sample)) / 2.0));
+    const StretchedPolar first(stretch * reference[1], reference[2]);
+    const StretchedPolar second(stretch * sample[1], sample[2]);
+    if (kL == 0.0f || kC == 0.0f || kH == 0.0f || std::isnan(first.hue) || std::isnan(second.hue)) {
+        return kDeltaEFailure;
+    }
+
+    // A neutral colour needs no special mean hue: that only weights ΔH', which is then 0.
+    const double hue = MeanHue(first.Degrees(), second.Degrees());
+    const double chroma = (first.chroma + second.chroma) / 2;
+    const double offMidGrey = Square((reference[0] + sample[0]) / 2.0 - 50);
+    const double sL = 1 + 0.015 * offMidGrey / std::sqrt(20 + offMidGrey);
+    const double sC = 1 + 0.045 * chroma;
+    const double sH = 1 + 0.015 * chroma * HueDependence(hue);
+
+    const double deltaH =
+        2 * std::sqrt(first.chroma * second.chroma) * std::sin(HueStep(first.hue, second.hue) / 2);
+    const double l = (reference[0] - sample[0]) / (kL * sL);
+    const double c = (second.chroma - first.chroma) / (kC * sC);
+    const double h = deltaH / (kH * sH);
+    return static_cast<float>(std::sqrt(l * l + c * c + h * h + Rotation(chroma, hue) * c * h));
+}
+
+}  // namespace Corvane::Ostral::Internals
