@@ -1,0 +1,125 @@
+#include "DeviceDriver/qx/Handles/RemissionHandle.h"
+
+#include "DeviceDriver/Generic/Utilities/Timing.h"
+#include "DeviceDriver/qx/LowLevel/Memory/PontaroLog.h"
+#include "Platform/SaturatingCast.h"
+#include "Utilities/Exceptions/OperationBoundary.h"
+
+namespace Corvane::DeviceDriver::Generic::Measurement {
+namespace {
+
+using Corvane::Utilities::Tools::DateTime;
+
+// Milliseconds for the lamp to cool, so that it starts each reading alike.
+constexpr std::uint32_t kPauseBeforeMeasurement = 1000;
+constexpr std::uint32_t kPauseBeforeCalibration = 1500;
+constexpr std::uint32_t kPauseBeforeTestReading = 500;
+
+constexpr std::int64_t kLampStaysWarm = 1;  // whole seconds
+constexpr float kFullLevel = 1.0f;
+
+}  // namespace
+
+RemissionHandle::RemissionHandle(const SmartPointer<LowLevelDriver>& driver) try
+    : MeasurementHandle(driver, {{PropertyId::LampOff, 0},
+                                 {PropertyId::IntegrationTime, 0.02f},
+                                 {PropertyId::ReadingCount, 1},
+                                 {PropertyId::AdaptiveMode, 1}}) {
+    try {
+        PrepareStoredWhiteData();
+    } catch (...) {
+        // Measurements then fail until the host calibrates.
+        RethrowIfThreadIsEnding();
+    }
+}
+OPERATION_BOUNDARY("RemissionHandle")
+
+void RemissionHandle::Calibrate(bool /*dark*/) try {
+    const ScopeExit noteUse([this] { mLastMeasurementTime.SetNow(); });
+    const bool adaptive = IsAdaptive();
+    CoolDownIfJustUsed(kPauseBeforeCalibration);
+    TileReadings tile = ReadTile();
+    if (!adaptive) {
+        mCalculation.White(tile.white, true, kFullLevel);
+    } else if (!TryWhite(tile.white)) {
+        tile = CalibrateWithNewTime();
+    }
+    StoreCalibration(tile);
+}
+OPERATION_BOUNDARY("RemissionHandle")
+
+void RemissionHandle::TriggerMeasurement() try {
+    const ScopeExit noteUse([this] { mLastMeasurementTime.SetNow(); });
+    if (Long(PropertyId::SkipDarkMeasurement) == 0) {
+        CoolDownIfJustUsed(kPauseBeforeMeasurement);
+        TriggerDarkMeasurement();
+    }
+    SpectrumData spectrum = Calculate(TriggerPhysicalMeasurement(), DriverCalculation::kRemission);
+    SpectrumCorrection(spectrum);
+    SetMeasurementResult(std::move(spectrum));
+}
+OPERATION_BOUNDARY("RemissionHandle")
+
+void RemissionHandle::PrepareStoredWhiteData() try {
+    const qx::LowLevel::PontaroLog& log = mLowLevelDriver->GetLogData(true);
+    const std::int32_t gain = log.GetItem(PropertyId::LastCalibrationGain).AsLong();
+    const float time = log.GetItem(PropertyId::LastCalibrationIntegrationTime).AsFloat();
+    SensorData dark({log.GetItem(PropertyId::LastCalibrationDarkRaw).AsLongVector()}, time, gain);
+    SensorData white({log.GetItem(PropertyId::LastCalibrationWhiteRaw).AsLongVector()}, time, gain);
+    mCalculation.Dark(dark);
+    mCalculation.White(white, true, kFullLevel);
+    Set({{PropertyId::IntegrationTime, time}, {PropertyId::Gain, gain}});
+}
+OPERATION_BOUNDARY("RemissionHandle")
+
+RemissionHandle::TileReadings RemissionHandle::ReadTile() {
+    SensorData::RawRow dark = TriggerDarkMeasurement();
+    return {std::move(dark), TriggerPhysicalMeasurement()};
+}
+
+/// Whether the white is usable and at its target level.
+bool RemissionHandle::TryWhite(SensorData& white) {
+    try {
+        return mCalculation.White(white, true, kFullLevel);
+    } catch (...) {
+        RethrowIfThreadIsEnding();
+        return false;
+    }
+}
+
+RemissionHandle::TileReadings RemissionHandle::CalibrateWithNewTime() {
+    auto forgetWhite = ForgetWhiteUnlessDismissed();
+    float time = mCalculation.GetSaveIntegrationTime();
+    Set(PropertyId::IntegrationTime, time);
+    Timing::Instance()->DeviceDriverSleep(kPauseBeforeTestReading);
+    mCalculation.NewIntegrationTime(TriggerPhysicalMeasurement(), time, kFullLevel, true);
+
+    Set(PropertyId::IntegrationTime, time);
+    Timing::Instance()->DeviceDriverSleep(kPauseBeforeCalibration);
+    TileReadings tile = ReadTile();
+    mCalculation.White(tile.white, true, kFullLevel);
+    forgetWhite.Dismiss();
+    return tile;
+}
+
+// All items go in at once: a write-back between them would store a new dark with an old white.
+void RemissionHandle::StoreCalibration(const TileReadings& tile) {
+    qx::LowLevel::PontaroLog& log = mLowLevelDriver->GetLogData(true);
+    Properties items;
+    items.SetProperty(PropertyId::LastCalibrationDarkRaw, tile.dark);
+    items.SetProperty(PropertyId::LastCalibrationWhiteRaw, tile.white.LoadRawData().front());
+    items.SetProperty(PropertyId::LastCalibrationGain, tile.white.GetGain());
+    items.SetProperty(PropertyId::LastCalibrationIntegrationTime, tile.white.GetIntegrationTime());
+    items.SetProperty(PropertyId::LastCalibrationTime,
+                      SaturatingCast<std::int32_t>(DateTime().GetLongTime()));
+    items.SetProperty(PropertyId::LastCalibrationCounter, log.GetItem(PropertyId::LampOnMeasurementCount));
+    log.SetItems(items);
+}
+
+void RemissionHandle::CoolDownIfJustUsed(std::uint32_t milliseconds) const {
+    if (DateTime().GetLongTime() - mLastMeasurementTime.GetLongTime() <= kLampStaysWarm) {
+        Timing::Instance()->DeviceDriverSleep(milliseconds);
+    }
+}
+
+}  // namespace Corvane::DeviceDriver::Generic::Measurement
