@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -30,32 +29,32 @@ public:
     // each step.
 
     /// The CIEDE2000 difference of each step, and the L* of its first reading.
-    void CreateDifferences(const std::vector<SpectrumData>& scans, std::vector<float>& differences,
-                           std::vector<float>& lightness) const;
+    static void CreateDifferences(const std::vector<SpectrumData>& scans, std::vector<float>& differences,
+                           std::vector<float>& lightness);
 
     /// Marks the first and the last strong edge as valid: the ends of the useful range.
-    void EliminateUselessDataAtTheBorder(const std::vector<float>& differences,
-                                         std::vector<RecognitionElement>& elements) const;
+    static void EliminateUselessDataAtTheBorder(const std::vector<float>& differences,
+                                         std::vector<RecognitionElement>& elements);
 
     /// The difference above which a step is an edge: a share of the local mean, but no less than noise.
-    void CreateEdgeLevels(const std::vector<float>& differences, const std::vector<float>& lightness,
-                          const std::vector<RecognitionElement>& elements, std::vector<float>& levels) const;
+    static void CreateEdgeLevels(const std::vector<float>& differences, const std::vector<float>& lightness,
+                          const std::vector<RecognitionElement>& elements, std::vector<float>& levels);
 
     /// Marks the useful range as valid, and the runs of steps that have an edge on both sides as patches.
-    void DetectEdges(const std::vector<float>& differences, const std::vector<float>& levels,
-                     std::vector<RecognitionElement>& elements) const;
+    static void DetectEdges(const std::vector<float>& differences, const std::vector<float>& levels,
+                     std::vector<RecognitionElement>& elements);
 
     /// Drops runs that are much shorter than both their neighbours.
-    void EliminateWrongPatches(std::vector<RecognitionElement>& elements) const;
+    static void EliminateWrongPatches(std::vector<RecognitionElement>& elements);
 
     /// Marks the steps of patches that differ by more than noise as not valid.
-    void EliminateInstablePatches(const std::vector<float>& differences, const std::vector<float>& lightness,
-                                  std::vector<RecognitionElement>& elements) const;
+    static void EliminateInstablePatches(const std::vector<float>& differences, const std::vector<float>& lightness,
+                                  std::vector<RecognitionElement>& elements);
 
     /// Replaces `patches` with the mean of the quietest readings of each run.
-    void ExtractPatches(const std::vector<float>& differences,
+    static void ExtractPatches(const std::vector<float>& differences,
                         const std::vector<RecognitionElement>& elements,
-                        const std::vector<SpectrumData>& scans, std::vector<SpectrumData>& patches) const;
+                        const std::vector<SpectrumData>& scans, std::vector<SpectrumData>& patches);
 
     /// The mean of both readings of each of the steps whose difference is at most the threshold. A reading
     /// between two such steps counts twice.
@@ -71,6 +70,12 @@ public:
     static std::size_t GetEndPosition(const std::vector<RecognitionElement>& elements);
 
 private:
+    /// The difference that noise alone may cause at this L*.
+    static float GetLightnessFloor(float lightness);
+
+    /// The highest difference among a run's quietest stable steps, given in any order.
+    static float GetValleyThreshold(std::vector<float>& stable);
+
     /// A difference above this is a strong edge.
     static constexpr float mEdgeThreshold = 2.0f;
     /// The window of the local mean, as a share of the useful range.

@@ -88,7 +88,7 @@ void FlashRecognition::findFlashes(const std::vector<SpectrumData>& scans,
     for (std::size_t flash = 0; flash < numberOfFlashes(); ++flash) {
         std::vector<float> exposure = createFlash(scans, createAmbientLight(scans, flash), flash);
         normalizeTimeBase(exposure, scans.front().GetIntegrationTime());
-        patches.push_back(MakeSample(exposure, scans.front()));
+        patches.emplace_back(std::move(exposure), scans.front().GetIntegrationTime(), scans.front().GetGain());
     }
 }
 

@@ -16,17 +16,6 @@ public:
     /// `patches` holds the samples finished so far, or is untouched. Progress callbacks run inside this call,
     /// and must leave the strategy and both lists alone.
     virtual bool Execute(const std::vector<SpectrumData>& scans, std::vector<SpectrumData>& patches) = 0;
-
-protected:
-    /// One data set, with the gain and the integration time of the given reading.
-    static SpectrumData MakeSample(const std::vector<float>& values, const SpectrumData& reading) {
-        SpectrumData sample;
-        sample.SetSize(1);
-        sample.StoreData(values);
-        sample.SetGain(reading.GetGain());
-        sample.SetIntegrationTime(reading.GetIntegrationTime());
-        return sample;
-    }
 };
 
 }  // namespace Corvane::DeviceDriver::Generic::Calculation
