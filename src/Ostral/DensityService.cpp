@@ -37,7 +37,8 @@ void Require(bool condition, const char* message, const char* operation = __buil
 
 bool HasWhiteReference(const CVMeasureConditions& conditions) {
     const CVWhiteBaseTYPE whiteBase = conditions.GetWhiteBase();
-    return (whiteBase != WhiteBasePaper && whiteBase != WhiteBaseAutomatic) || BaseCalculator::HasPaperWhite();
+    return (whiteBase != WhiteBasePaper && whiteBase != WhiteBaseAutomatic) ||
+           BaseCalculator::psPaperWhite().IsValid();
 }
 
 struct ChannelDensity {
@@ -126,8 +127,8 @@ std::string DensityService::GetDensityFilterName(const CVSpectrum& sample,
 }
 OPERATION_BOUNDARY("DensityService")
 
-DensityService::ChannelDensities DensityService::GetChannelDensities(const CVSpectrum& sample,
-                                                                     const CVMeasureConditions& conditions) try {
+DensityService::ChannelDensities DensityService::GetChannelDensities(
+    const CVSpectrum& sample, const CVMeasureConditions& conditions) try {
     Require(HasWhiteReference(conditions), kMissingWhite);
     Internals::CVDensity densities;
     Require(DensityCalculator::GetDensityVectorWithSlope(sample, conditions.GetDensityStandard(),
@@ -166,7 +167,8 @@ void DensityService::SetUserdefinedFilter(const std::vector<CVSpectrum>& filters
 }
 OPERATION_BOUNDARY("DensityService")
 
-void DensityService::SetDensityCalibration(const CVMeasureConditions& conditions, const CalibrationValues& slope,
+void DensityService::SetDensityCalibration(const CVMeasureConditions& conditions,
+                                           const CalibrationValues& slope,
                                            const CalibrationValues& offset) try {
     const ChannelValues slopes = ValuesOr(slope, 1.0f);
     const ChannelValues offsets = ValuesOr(offset, 0.0f);

@@ -26,7 +26,9 @@ struct TintStep {
     /// In per cent; 0 for a step that is not in use.
     float nominal = 0.0f;
 
-    float Expected() const { return static_cast<float>(nominal * (1.0 + kExpectedGain * (1.0 - nominal / 100.0))); }
+    float Expected() const {
+        return static_cast<float>(nominal * (1.0 + kExpectedGain * (1.0 - nominal / 100.0)));
+    }
 };
 
 using TintSteps = std::array<TintStep, DensityCalculator::kNrOfTintSteps>;
@@ -81,11 +83,10 @@ float DotArea(float solid, float tint) {
 
 }  // namespace
 
-bool DensityCalculator::RecognizeColorField(std::span<const CVDensity, kNrOfChannels> solids,
-                                            const CVSpectrum& sample, CVDensityStdTYPE standard,
-                                            Nominals nominals, FieldTYPE /*fieldType*/,
-                                            CVDensFilterTYPE /*channel*/, CVDensity& densities,
-                                            std::span<AutoTableTYPE, kNrOfTintSteps * kNrOfChannels> table) try {
+bool DensityCalculator::RecognizeColorField(
+    std::span<const CVDensity, kNrOfChannels> solids, const CVSpectrum& sample, CVDensityStdTYPE standard,
+    Nominals nominals, FieldTYPE /*fieldType*/, CVDensFilterTYPE /*channel*/, CVDensity& densities,
+    std::span<AutoTableTYPE, kNrOfTintSteps * kNrOfChannels> table) try {
     CVDensity field = densities;
     float greyness = 0.0f;
     float hueError = 0.0f;

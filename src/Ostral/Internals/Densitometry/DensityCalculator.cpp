@@ -52,7 +52,8 @@ ChannelValues AbsoluteDensities(const CVSpectrum& spectrum, const DensityFilter&
     return values;
 }
 
-bool SubtractPaper(const CVMeasureConditions& conditions, const DensityFilter& responses, ChannelValues& values) {
+bool SubtractPaper(const CVMeasureConditions& conditions, const DensityFilter& responses,
+                   ChannelValues& values) {
     if (!BaseCalculator::IsPaperWhiteValid(conditions)) {
         return false;
     }
@@ -130,12 +131,14 @@ CVDensFilterTYPE DensityCalculator::GetDensityFilter(const CVDensity& densities)
         }
     }
     const std::array sorted = SortColorDensities(densities);
-    const float balance = std::abs(sorted.front()) >= kLowestColorDensity ? sorted.back() / sorted.front() : 1.0f;
+    const float balance =
+        std::abs(sorted.front()) >= kLowestColorDensity ? sorted.back() / sorted.front() : 1.0f;
     return densities[highest] < kLowestColorDensity || balance > kNeutralBalance ? DensFilterBlack : highest;
 }
 
 std::array<float, 3> DensityCalculator::SortColorDensities(const CVDensity& densities) {
-    std::array sorted = {densities[DensFilterCyan], densities[DensFilterMagenta], densities[DensFilterYellow]};
+    std::array sorted = {densities[DensFilterCyan], densities[DensFilterMagenta],
+                         densities[DensFilterYellow]};
     for (const std::size_t i : {0, 1, 0}) {
         if (sorted[i + 1] > sorted[i]) {
             std::swap(sorted[i], sorted[i + 1]);
@@ -148,7 +151,8 @@ bool DensityCalculator::GetDensity(const CVSpectrum& spectrum, CVDensityStdTYPE 
                                    CVWhiteBaseTYPE whiteBase, float& density, CVDensFilterTYPE& channel,
                                    bool automatic) try {
     CVDensity densities;
-    if (!(automatic || IsChannel(channel)) || !GetDensityVectorWithSlope(spectrum, standard, whiteBase, densities)) {
+    if (!(automatic || IsChannel(channel)) ||
+        !GetDensityVectorWithSlope(spectrum, standard, whiteBase, densities)) {
         density = kFailedDensity;
         channel = DensFilterUndefined;
         return false;

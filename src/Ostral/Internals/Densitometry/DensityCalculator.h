@@ -19,8 +19,8 @@ struct AutoTableTYPE {
     std::int32_t bValid = 0;
 };
 
-/// Densities and print measures of reflectance spectra. Every white base but `WhiteBaseAbsolute` is relative to
-/// the process-wide paper white, and gives false without a valid one. Expects one calling thread.
+/// Densities and print measures of reflectance spectra. Every white base but `WhiteBaseAbsolute` is relative
+/// to the process-wide paper white, and gives false without a valid one. Expects one calling thread.
 class DensityCalculator {
 public:
     static constexpr std::size_t kNrOfPhysicalFilters = PhysicalFilterND0 + 1;
@@ -29,14 +29,15 @@ public:
 
     DensityCalculator() = delete;
 
-    // Densities. A channel or band without a positive, finite reflectance gets `kFailedDensity`, which alone does
-    // not make the result false.
+    // Densities. A channel or band without a positive, finite reflectance gets `kFailedDensity`, which alone
+    // does not make the result false.
 
     /// Leaves the absolute densities when the paper white is missing.
     static bool GetDensityVector(const CVSpectrum& spectrum, CVDensityStdTYPE standard,
                                  CVWhiteBaseTYPE whiteBase, CVDensity& densities);
 
-    /// Also applies the calibration of the spectrum's physical filter. Offsets cancel out of relative densities.
+    /// Also applies the calibration of the spectrum's physical filter. Offsets cancel out of relative
+    /// densities.
     static bool GetDensityVectorWithSlope(const CVSpectrum& spectrum, CVDensityStdTYPE standard,
                                           CVWhiteBaseTYPE whiteBase, CVDensity& densities);
 
@@ -46,8 +47,8 @@ public:
     /// Cyan, magenta and yellow, the highest first.
     static std::array<float, 3> SortColorDensities(const CVDensity& densities);
 
-    /// The calibrated density of the given channel or, if automatic, of the one that it chooses and writes back.
-    /// A failure gives `kFailedDensity` and `DensFilterUndefined`.
+    /// The calibrated density of the given channel or, if automatic, of the one that it chooses and writes
+    /// back. A failure gives `kFailedDensity` and `DensFilterUndefined`.
     static bool GetDensity(const CVSpectrum& spectrum, CVDensityStdTYPE standard, CVWhiteBaseTYPE whiteBase,
                            float& density, CVDensFilterTYPE& channel, bool automatic);
 
@@ -76,8 +77,8 @@ public:
     // Print measures, as fractions that are not clamped. Each gives false, with its result unchanged, for an
     // undefined filter mode, when a density that it needs has failed, or when it would not be finite.
 
-    /// Murray-Davies, relative to the paper and uncalibrated. 0 when the solid hardly differs from the paper. A
-    /// solid that reflects nothing is no failure. In Auto, solid and tint each take their own channel.
+    /// Murray-Davies, relative to the paper and uncalibrated. 0 when the solid hardly differs from the paper.
+    /// A solid that reflects nothing is no failure. In Auto, solid and tint each take their own channel.
     static bool GetDotArea(const CVSpectrum& solid, const CVSpectrum& tint, CVDensityStdTYPE standard,
                            DensityFilterModeTYPE mode, float& area);
 
@@ -85,12 +86,13 @@ public:
     static bool GetDotArea(const CVSpectrum& solid, const CVSpectrum& tint, CVDensityStdTYPE standard,
                            DensityFilterModeTYPE mode, float n, float& area);
 
-    /// (solid - tint) / solid, calibrated. In Max it is uncalibrated, and the solid always relative to the paper.
+    /// (solid - tint) / solid, calibrated. In Max it is uncalibrated, and the solid always relative to the
+    /// paper.
     static bool GetContrast(const CVSpectrum& solid, const CVSpectrum& tint, CVDensityStdTYPE standard,
                             CVWhiteBaseTYPE whiteBase, DensityFilterModeTYPE mode, float& contrast);
 
-    /// Preucil's (overprint - first) / second, relative to the paper and uncalibrated. In Auto and Max the second
-    /// ink decides where all three are read.
+    /// Preucil's (overprint - first) / second, relative to the paper and uncalibrated. In Auto and Max the
+    /// second ink decides where all three are read.
     static bool GetTrapping(const CVSpectrum& first, const CVSpectrum& second, const CVSpectrum& overprint,
                             CVDensityStdTYPE standard, DensityFilterModeTYPE mode, float& trapping);
 
@@ -106,13 +108,15 @@ public:
     static bool GetHueError(const CVSpectrum& sample, CVDensityStdTYPE standard, CVWhiteBaseTYPE whiteBase,
                             float& hueError, bool calibrated);
 
-    /// Records the dot gain of a neutral field or a single ink's tint in the table, at 4 * (step - 1) + channel.
-    /// Any other field is passed over with a true result. `solids[c]` is the reference for channel c, and
-    /// `nominals[1]` to `nominals[3]` are the tone values of the steps in per cent. The field type and the channel
-    /// are not read. `densities` receives the sample's own, relative to the paper and uncalibrated.
-    static bool RecognizeColorField(std::span<const CVDensity, kNrOfChannels> solids, const CVSpectrum& sample,
-                                    CVDensityStdTYPE standard, std::span<const float, kNrOfTintSteps + 1> nominals,
-                                    FieldTYPE fieldType, CVDensFilterTYPE channel, CVDensity& densities,
+    /// Records the dot gain of a neutral field or a single ink's tint in the table, at 4 * (step - 1) +
+    /// channel. Any other field is passed over with a true result. `solids[c]` is the reference for channel
+    /// c, and `nominals[1]` to `nominals[3]` are the tone values of the steps in per cent. The field type and
+    /// the channel are not read. `densities` receives the sample's own, relative to the paper and
+    /// uncalibrated.
+    static bool RecognizeColorField(std::span<const CVDensity, kNrOfChannels> solids,
+                                    const CVSpectrum& sample, CVDensityStdTYPE standard,
+                                    std::span<const float, kNrOfTintSteps + 1> nominals, FieldTYPE fieldType,
+                                    CVDensFilterTYPE channel, CVDensity& densities,
                                     std::span<AutoTableTYPE, kNrOfTintSteps * kNrOfChannels> table);
 };
 

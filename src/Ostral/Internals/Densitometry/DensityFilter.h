@@ -9,8 +9,8 @@
 
 namespace Corvane::Ostral::Internals {
 
-/// The four spectral responses of one density standard; all zero for a value that is no standard. A channel that
-/// does not exist is refused with `OstralException`.
+/// The four spectral responses of one density standard; all zero for a value that is no standard. A channel
+/// that does not exist is refused with `OstralException`.
 class DensityFilter {
 public:
     constexpr DensityFilter() = default;

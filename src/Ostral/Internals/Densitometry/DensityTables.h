@@ -7,8 +7,8 @@
 
 namespace Corvane::Ostral::Internals {
 
-/// The spectral response of each channel. In the built-in standards the visual response sums to 100, and those
-/// behind the red, green and blue filters, which measure cyan, magenta and yellow, sum to 1.
+/// The spectral response of each channel. In the built-in standards the visual response sums to 100, and
+/// those behind the red, green and blue filters, which measure cyan, magenta and yellow, sum to 1.
 using DensityTable = std::array<SpectralValues, kNrOfChannels>;
 
 /// Sets every weight to 0.

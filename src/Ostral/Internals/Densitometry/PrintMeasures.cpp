@@ -31,8 +31,9 @@ struct Method {
     bool calibrated;
 
     bool Measure(const CVSpectrum& spectrum, CVDensity& densities) const {
-        return calibrated ? DensityCalculator::GetDensityVectorWithSlope(spectrum, standard, whiteBase, densities)
-                          : DensityCalculator::GetDensityVector(spectrum, standard, whiteBase, densities);
+        return calibrated
+                   ? DensityCalculator::GetDensityVectorWithSlope(spectrum, standard, whiteBase, densities)
+                   : DensityCalculator::GetDensityVector(spectrum, standard, whiteBase, densities);
     }
 };
 
@@ -113,12 +114,14 @@ bool DensityCalculator::GetDotArea(const CVSpectrum& solid, const CVSpectrum& ti
         return false;
     }
     const auto ofSolid = static_cast<float>(Absorptance(pair->solid / n));
-    return Deliver(IsDivisor(ofSolid) ? static_cast<float>(Absorptance(pair->other / n) / ofSolid) : 0.0f, area);
+    return Deliver(IsDivisor(ofSolid) ? static_cast<float>(Absorptance(pair->other / n) / ofSolid) : 0.0f,
+                   area);
 }
 OPERATION_BOUNDARY("DensityCalculator")
 
-bool DensityCalculator::GetContrast(const CVSpectrum& solid, const CVSpectrum& tint, CVDensityStdTYPE standard,
-                                    CVWhiteBaseTYPE whiteBase, DensityFilterModeTYPE mode, float& contrast) try {
+bool DensityCalculator::GetContrast(const CVSpectrum& solid, const CVSpectrum& tint,
+                                    CVDensityStdTYPE standard, CVWhiteBaseTYPE whiteBase,
+                                    DensityFilterModeTYPE mode, float& contrast) try {
     const auto pair = SolidAndTint(solid, tint, {standard, whiteBase, true}, mode);
     return pair && pair->solid != kFailedDensity &&
            Deliver(IsDivisor(pair->solid) ? (pair->solid - pair->other) / pair->solid : 0.0f, contrast);
@@ -138,12 +141,13 @@ bool DensityCalculator::GetTrapping(const CVSpectrum& first, const CVSpectrum& s
     CVDensity ofSecond;
     CVDensity ofOverprint;
     return method.Measure(first, ofFirst) && method.Measure(second, ofSecond) &&
-           method.Measure(overprint, ofOverprint) && GetTrapping(ofFirst, ofSecond, ofOverprint, mode, trapping);
+           method.Measure(overprint, ofOverprint) &&
+           GetTrapping(ofFirst, ofSecond, ofOverprint, mode, trapping);
 }
 OPERATION_BOUNDARY("DensityCalculator")
 
-bool DensityCalculator::GetTrapping(const CVDensity& first, const CVDensity& second, const CVDensity& overprint,
-                                    DensityFilterModeTYPE mode, float& trapping) {
+bool DensityCalculator::GetTrapping(const CVDensity& first, const CVDensity& second,
+                                    const CVDensity& overprint, DensityFilterModeTYPE mode, float& trapping) {
     if (!ReadsAChannel(mode)) {
         return false;
     }

@@ -82,7 +82,8 @@ TEST_F(Density, IsRelativeToTheLastPaperWhiteForEveryBaseButAbsolute) {
             EXPECT_NEAR(DensityService::GetDensity(sample, Conditions(base, mode)), 1.0f, 1e-5f);
         }
     }
-    EXPECT_NEAR(DensityService::GetDensity(sample, Conditions(WhiteBaseAbsolute, DensityFilterModeCyan)), 1.1f, 1e-5f);
+    EXPECT_NEAR(DensityService::GetDensity(sample, Conditions(WhiteBaseAbsolute, DensityFilterModeCyan)),
+                1.1f, 1e-5f);
 }
 
 TEST_F(Density, TellsAMissingPaperWhiteFromAnUnusableOne) {
@@ -91,11 +92,15 @@ TEST_F(Density, TellsAMissingPaperWhiteFromAnUnusableOne) {
         Reset();
         for (const CVWhiteBaseTYPE base : {WhiteBasePaper, WhiteBaseAutomatic}) {
             const CVMeasureConditions conditions = Conditions(base, mode);
-            EXPECT_FAILURE(DensityService::GetDensity(grey, conditions), OstralException, "Missing WhiteReference");
-            EXPECT_FAILURE(DensityService::GetDensityFilterName(grey, conditions), OstralException, "Missing WhiteReference");
-            EXPECT_FAILURE(DensityService::GetChannelDensities(grey, conditions), OstralException, "Missing WhiteReference");
+            EXPECT_FAILURE(DensityService::GetDensity(grey, conditions), OstralException,
+                           "Missing WhiteReference");
+            EXPECT_FAILURE(DensityService::GetDensityFilterName(grey, conditions), OstralException,
+                           "Missing WhiteReference");
+            EXPECT_FAILURE(DensityService::GetChannelDensities(grey, conditions), OstralException,
+                           "Missing WhiteReference");
         }
-        EXPECT_FAILURE(DensityService::GetDensity(grey, Conditions(WhiteBaseUndefined, mode)), OstralException, kFailed);
+        EXPECT_FAILURE(DensityService::GetDensity(grey, Conditions(WhiteBaseUndefined, mode)),
+                       OstralException, kFailed);
 
         DensityService::SetPaperWhite(Flat(0.0f));
         const CVMeasureConditions conditions = Conditions(WhiteBasePaper, mode);
@@ -122,7 +127,8 @@ TEST_F(Density, FailsOnlyInTheChannelsAndBandsWithoutAUsableReflectance) {
 
     const CVSpectrum noisy = With(grey, 430, -0.001f);
     EXPECT_THAT(VectorOf(noisy, DensityStdDINNB), Near({1.0f, 1.0f, 1.0f, 9.99f}, 1e-3f));
-    EXPECT_FAILURE(DensityService::GetChannelDensities(noisy, Conditions(WhiteBaseAbsolute, DensityFilterModeCyan, DensityStdDINNB)),
+    EXPECT_FAILURE(DensityService::GetChannelDensities(
+                       noisy, Conditions(WhiteBaseAbsolute, DensityFilterModeCyan, DensityStdDINNB)),
                    OstralException, kFailed);
 
     DensityService::SetPaperWhite(With(Flat(1.0f), 620, 0.0f));
@@ -228,7 +234,8 @@ TEST_F(Density, CalibrationOfAnUndefinedFilterOrStandardAddressesAll) {
         DensityService::SetDensityCalibration(conditions, List({2, 2, 2, 2}), {});
         int changed = 0;
         for (int i = 0; i < 104; ++i) {
-            changed += Calculator::GetDensitySlope(CVPhysicalFilterTYPE(i / 8), CVDensityStdTYPE(i % 8))[3] == 2.0f;
+            changed +=
+                Calculator::GetDensitySlope(CVPhysicalFilterTYPE(i / 8), CVDensityStdTYPE(i % 8))[3] == 2.0f;
         }
         EXPECT_EQ(changed, expected);
     }
@@ -239,15 +246,17 @@ TEST_F(Density, CalibrationReadsBackAndSurvivesARefusedChange) {
     DensityService::CalibrationValues offset;
     DensityService::SetDensityCalibration({}, List({5, 5, 5, 5}), {});
     DensityService::SetDensityCalibration({}, {}, List({1, 2, 3, 4}));
-    EXPECT_FAILURE(DensityService::SetDensityCalibration({}, List({2, 2, 2, 2}), List({1, 2, 3})), OstralException,
-                   "Four calibration values are needed");
+    EXPECT_FAILURE(DensityService::SetDensityCalibration({}, List({2, 2, 2, 2}), List({1, 2, 3})),
+                   OstralException, "Four calibration values are needed");
     DensityService::GetDensityCalibration({}, slope, offset);
     EXPECT_THAT(*slope, ElementsAre(1, 1, 1, 1));
     EXPECT_THAT(*offset, ElementsAre(1, 2, 3, 4));
 
     const auto undefined = Conditions(WhiteBaseAbsolute, DensityFilterModeAuto, DensityStdUndefined);
-    EXPECT_FAILURE(DensityService::GetDensityCalibration(undefined, slope, offset), OstralException, kNoCalibration);
-    EXPECT_FAILURE(Calculator::SetDensitySlope(CVPhysicalFilterTYPE(13), DensityStdDIN, {}), OstralException, kNoCalibration);
+    EXPECT_FAILURE(DensityService::GetDensityCalibration(undefined, slope, offset), OstralException,
+                   kNoCalibration);
+    EXPECT_FAILURE(Calculator::SetDensitySlope(CVPhysicalFilterTYPE(13), DensityStdDIN, {}), OstralException,
+                   kNoCalibration);
 }
 
 TEST_F(Density, FollowsAChangeOfTheUserFiltersAtOnce) {
@@ -255,7 +264,8 @@ TEST_F(Density, FollowsAChangeOfTheUserFiltersAtOnce) {
     const auto cyan = Conditions(WhiteBaseAbsolute, DensityFilterModeCyan, DensityStdUser);
     EXPECT_FAILURE(DensityService::GetDensity(sample, cyan), OstralException, kFailed);
 
-    const std::vector filters = {With({}, 550, 100.0f), With({}, 400, 1.0f), With({}, 700, 1.0f), With({}, 500, 0.1f)};
+    const std::vector filters = {With({}, 550, 100.0f), With({}, 400, 1.0f), With({}, 700, 1.0f),
+                                 With({}, 500, 0.1f)};
     DensityService::SetUserdefinedFilter(filters);
     EXPECT_THAT(VectorOf(sample, DensityStdUser), Near({1.0f, 1.5f, 0.5f, 2.0f}));
 
@@ -270,7 +280,8 @@ TEST_F(Density, FollowsAChangeOfTheUserFiltersAtOnce) {
 TEST_F(Density, RefusesChannelsThatDoNotExist) {
     CVDensity densities;
     EXPECT_FAILURE(densities[4], OstralException, "4 is not a valid density channel");
-    EXPECT_FAILURE(densities[DensityFilterModeUndefined], OstralException, "-1 is not a valid density channel");
+    EXPECT_FAILURE(densities[DensityFilterModeUndefined], OstralException,
+                   "-1 is not a valid density channel");
     EXPECT_THROW(densities.SetDensity(1.0f, DensFilterUndefined), OstralException);
     EXPECT_THROW(DensityFilter()[4], OstralException);
     EXPECT_THROW(DensityFilter::GetUserDefinedFilter(4), OstralException);
@@ -285,7 +296,8 @@ TEST_F(Density, RefusesChannelsThatDoNotExist) {
 
     float density = 0.0f;
     auto channel = static_cast<CVDensFilterTYPE>(4);
-    EXPECT_FALSE(Calculator::GetDensity(Flat(0.1f), DensityStdDIN, WhiteBaseAbsolute, density, channel, false));
+    EXPECT_FALSE(
+        Calculator::GetDensity(Flat(0.1f), DensityStdDIN, WhiteBaseAbsolute, density, channel, false));
     EXPECT_EQ(density, 9.99f);
     EXPECT_EQ(channel, DensFilterUndefined);
 }
@@ -302,8 +314,9 @@ void ExpectFiniteOrRefused(Operation operation) {
 }
 
 TEST_F(Density, ServiceNeverReturnsInfinityOrNaNForFiniteInput) {
-    const CVSpectrum spectra[] = {Flat(0.0f),  With(Flat(0.001f), 530, -0.01f), With(Flat(0.9f), 620, 0.0f),
-                                  Flat(1e38f), Flat(1e-38f), Flat(0.88f)};
+    const CVSpectrum spectra[] = {
+        Flat(0.0f), With(Flat(0.001f), 530, -0.01f), With(Flat(0.9f), 620, 0.0f), Flat(1e38f), Flat(1e-38f),
+        Flat(0.88f)};
     DensityService::SetDensityCalibration({}, List({1, 1, 1e38f, 1}), {});
     for (const CVSpectrum& paper : spectra) {
         DensityService::SetPaperWhite(paper);
@@ -311,10 +324,14 @@ TEST_F(Density, ServiceNeverReturnsInfinityOrNaNForFiniteInput) {
             for (const DensityFilterModeTYPE mode : kAllModes) {
                 const CVMeasureConditions relative = Conditions(WhiteBasePaper, mode);
                 ExpectFiniteOrRefused([&] { return DensityService::GetDensity(sample, relative); });
-                ExpectFiniteOrRefused([&] { return DensityService::GetDensity(sample, Conditions(WhiteBaseAbsolute, mode)); });
+                ExpectFiniteOrRefused(
+                    [&] { return DensityService::GetDensity(sample, Conditions(WhiteBaseAbsolute, mode)); });
                 for (const CVSpectrum& solid : spectra) {
-                    ExpectFiniteOrRefused([&] { return DensityService::GetDotGain(sample, solid, relative, 40.0f); });
-                    ExpectFiniteOrRefused([&] { return DensityService::GetSlur({sample, paper}, solid, relative); });
+                    ExpectFiniteOrRefused(
+                        [&] { return DensityService::GetDotGain(sample, solid, relative, 40.0f); });
+                    ExpectFiniteOrRefused([&] {
+                        return DensityService::GetSlur({sample, paper}, solid, relative);
+                    });
                 }
             }
         }

@@ -39,7 +39,9 @@ inline CVSpectrum Inks(float cyan, float magenta, float yellow, float base = 1.0
     CVSpectrum spectrum;
     for (std::size_t band = 0; band < kNrOfDataPoints; ++band) {
         const std::size_t wavelength = 380 + 10 * band;
-        spectrum[band] = base * std::pow(10.0f, -(wavelength < 490 ? yellow : wavelength < 580 ? magenta : cyan));
+        spectrum[band] = base * std::pow(10.0f, -(wavelength < 490   ? yellow
+                                                  : wavelength < 580 ? magenta
+                                                                     : cyan));
     }
     return spectrum;
 }
@@ -57,7 +59,8 @@ inline CVMeasureConditions Conditions(CVWhiteBaseTYPE whiteBase, DensityFilterMo
     return conditions;
 }
 
-inline constexpr std::array kAllModes = {DensityFilterModeBlack,  DensityFilterModeCyan, DensityFilterModeMagenta,
-                                         DensityFilterModeYellow, DensityFilterModeMax,  DensityFilterModeAuto};
+inline constexpr std::array kAllModes = {DensityFilterModeBlack,   DensityFilterModeCyan,
+                                         DensityFilterModeMagenta, DensityFilterModeYellow,
+                                         DensityFilterModeMax,     DensityFilterModeAuto};
 
 }  // namespace Corvane::Ostral::Internals

@@ -56,20 +56,26 @@ Result DotArea(const CVSpectrum& solid, const CVSpectrum& tint, DensityFilterMod
 
 Result Contrast(const CVSpectrum& solid, const CVSpectrum& tint, DensityFilterModeTYPE mode,
                 CVWhiteBaseTYPE base = WhiteBasePaper) {
-    return Outcome([&](float& out) { return Calculator::GetContrast(solid, tint, kStandard, base, mode, out); });
+    return Outcome(
+        [&](float& out) { return Calculator::GetContrast(solid, tint, kStandard, base, mode, out); });
 }
 
 Result Trapping(const CVSpectrum& first, const CVSpectrum& second, const CVSpectrum& both,
                 DensityFilterModeTYPE mode) {
-    return Outcome([&](float& out) { return Calculator::GetTrapping(first, second, both, kStandard, mode, out); });
+    return Outcome(
+        [&](float& out) { return Calculator::GetTrapping(first, second, both, kStandard, mode, out); });
 }
 
 Result Greyness(const CVSpectrum& sample, bool calibrated = false) {
-    return Outcome([&](float& out) { return Calculator::GetGreyness(sample, kStandard, WhiteBasePaper, out, calibrated); });
+    return Outcome([&](float& out) {
+        return Calculator::GetGreyness(sample, kStandard, WhiteBasePaper, out, calibrated);
+    });
 }
 
 Result HueError(const CVSpectrum& sample, bool calibrated = false) {
-    return Outcome([&](float& out) { return Calculator::GetHueError(sample, kStandard, WhiteBasePaper, out, calibrated); });
+    return Outcome([&](float& out) {
+        return Calculator::GetHueError(sample, kStandard, WhiteBasePaper, out, calibrated);
+    });
 }
 
 TEST_F(PrintMeasures, DotAreaIsTheCoveredShareOfThePaper) {
@@ -93,8 +99,8 @@ TEST_F(PrintMeasures, DotGainAndSlurAreInPercentagePoints) {
     const std::vector tints = {Halftone(solid, 0.45f), Halftone(solid, 0.50f), Halftone(solid, 0.40f)};
     EXPECT_NEAR(DensityService::GetDotGain(Halftone(solid, 0.55f), solid, conditions, 40.0f), 15.0f, 1e-3f);
     EXPECT_NEAR(DensityService::GetSlur(tints, solid, conditions), 15.0f, 1e-3f);
-    EXPECT_FAILURE(DensityService::GetSlur({tints[0], tints[1], Flat(0.0f)}, solid, conditions), OstralException,
-                   "Calculation of slur failed at Halftone 2");
+    EXPECT_FAILURE(DensityService::GetSlur({tints[0], tints[1], Flat(0.0f)}, solid, conditions),
+                   OstralException, "Calculation of slur failed at Halftone 2");
 
     Reset();
     EXPECT_EQ(DensityService::GetSlur({tints[0]}, solid, conditions), 0.0f);
@@ -124,7 +130,8 @@ TEST_F(PrintMeasures, TrappingReadsAllThreeWhereTheSecondInkAbsorbs) {
     EXPECT_THAT(Trapping(cyan, magenta, Printed(2.0f, 1.9f, 0.3f), kCyan), Is(1.0f));
 
     const CVDensity any = Densities(1, 1, 1, 1);
-    EXPECT_EQ(Outcome([&](float& out) { return Calculator::GetTrapping(any, any, any, kMax, out); }), std::nullopt);
+    EXPECT_EQ(Outcome([&](float& out) { return Calculator::GetTrapping(any, any, any, kMax, out); }),
+              std::nullopt);
 }
 
 TEST_F(PrintMeasures, GreynessAndHueErrorDescribeTheImpurityOfAnInk) {
@@ -196,8 +203,8 @@ protected:
     Entries Recognize(const CVSpectrum& field, std::array<float, 4> nominals = {0, 25, 50, 75},
                       bool succeeds = true) {
         std::array<AutoTableTYPE, 12> table{};
-        EXPECT_EQ(Calculator::RecognizeColorField(mSolids, field, kStandard, nominals, {}, DensFilterUndefined,
-                                                  mDensities, table),
+        EXPECT_EQ(Calculator::RecognizeColorField(mSolids, field, kStandard, nominals, {},
+                                                  DensFilterUndefined, mDensities, table),
                   succeeds);
         Entries entries;
         for (int i = 0; i < 12; ++i) {

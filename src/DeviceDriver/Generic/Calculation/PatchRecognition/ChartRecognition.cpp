@@ -37,7 +37,8 @@ std::vector<double> RunningSums(const std::vector<float>& values) {
 
 }  // namespace
 
-bool ChartRecognition::Execute(const std::vector<SpectrumData>& scans, std::vector<SpectrumData>& patches) try {
+bool ChartRecognition::Execute(const std::vector<SpectrumData>& scans,
+                               std::vector<SpectrumData>& patches) try {
     if (scans.size() < 2) {
         return false;
     }
@@ -62,8 +63,8 @@ bool ChartRecognition::Execute(const std::vector<SpectrumData>& scans, std::vect
 }
 OPERATION_BOUNDARY("ChartRecognition")
 
-void ChartRecognition::CreateDifferences(const std::vector<SpectrumData>& scans, std::vector<float>& differences,
-                                         std::vector<float>& lightness) try {
+void ChartRecognition::CreateDifferences(const std::vector<SpectrumData>& scans,
+                                         std::vector<float>& differences, std::vector<float>& lightness) try {
     const bool report = IsProgressWanted();
     LabLists colors;
     Ostral::CVColorVector color = GetChartColor(scans.front());
@@ -78,7 +79,8 @@ void ChartRecognition::CreateDifferences(const std::vector<SpectrumData>& scans,
     }
     if (report) {
         colors.Notify(RC_Key::RC_ScanLabL, RC_Key::RC_ScanLabA, RC_Key::RC_ScanLabB);
-        NotifyNewFloatValue(RC_Key::RC_ScanDeltaE, differences.data(), static_cast<unsigned>(differences.size()));
+        NotifyNewFloatValue(RC_Key::RC_ScanDeltaE, differences.data(),
+                            static_cast<unsigned>(differences.size()));
     }
 }
 OPERATION_BOUNDARY("ChartRecognition")
@@ -96,7 +98,8 @@ void ChartRecognition::EliminateUselessDataAtTheBorder(const std::vector<float>&
 }
 OPERATION_BOUNDARY("ChartRecognition")
 
-void ChartRecognition::CreateEdgeLevels(const std::vector<float>& differences, const std::vector<float>& lightness,
+void ChartRecognition::CreateEdgeLevels(const std::vector<float>& differences,
+                                        const std::vector<float>& lightness,
                                         const std::vector<RecognitionElement>& elements,
                                         std::vector<float>& levels) try {
     const std::size_t start = GetStartPosition(elements);
@@ -104,13 +107,15 @@ void ChartRecognition::CreateEdgeLevels(const std::vector<float>& differences, c
     if (end <= start) {
         throw CalculationException("No useful data", Here("ChartRecognition"));
     }
-    const auto width = static_cast<std::size_t>(std::max(static_cast<float>(end - start + 1) * mWindowRatio, 1.0f));
+    const auto width =
+        static_cast<std::size_t>(std::max(static_cast<float>(end - start + 1) * mWindowRatio, 1.0f));
     const std::size_t half = width / 2;
     const std::vector<double> sums = RunningSums(differences);
     for (std::size_t step = 0; step < levels.size(); ++step) {
         // Near and beyond the ends the window stays inside the useful range.
         const std::size_t first = std::clamp(step, start + half, end - half) - half;
-        levels[step] = static_cast<float>(sums[first + width] - sums[first]) / static_cast<float>(width) * mLevelFactor;
+        levels[step] =
+            static_cast<float>(sums[first + width] - sums[first]) / static_cast<float>(width) * mLevelFactor;
     }
     for (std::size_t step = start; step < end; ++step) {
         levels[step] = std::max(levels[step], GetLightnessFloor(lightness[step]));

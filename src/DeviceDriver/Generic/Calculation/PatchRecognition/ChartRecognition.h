@@ -30,31 +30,32 @@ public:
 
     /// The CIEDE2000 difference of each step, and the L* of its first reading.
     static void CreateDifferences(const std::vector<SpectrumData>& scans, std::vector<float>& differences,
-                           std::vector<float>& lightness);
+                                  std::vector<float>& lightness);
 
     /// Marks the first and the last strong edge as valid: the ends of the useful range.
     static void EliminateUselessDataAtTheBorder(const std::vector<float>& differences,
-                                         std::vector<RecognitionElement>& elements);
+                                                std::vector<RecognitionElement>& elements);
 
     /// The difference above which a step is an edge: a share of the local mean, but no less than noise.
     static void CreateEdgeLevels(const std::vector<float>& differences, const std::vector<float>& lightness,
-                          const std::vector<RecognitionElement>& elements, std::vector<float>& levels);
+                                 const std::vector<RecognitionElement>& elements, std::vector<float>& levels);
 
     /// Marks the useful range as valid, and the runs of steps that have an edge on both sides as patches.
     static void DetectEdges(const std::vector<float>& differences, const std::vector<float>& levels,
-                     std::vector<RecognitionElement>& elements);
+                            std::vector<RecognitionElement>& elements);
 
     /// Drops runs that are much shorter than both their neighbours.
     static void EliminateWrongPatches(std::vector<RecognitionElement>& elements);
 
     /// Marks the steps of patches that differ by more than noise as not valid.
-    static void EliminateInstablePatches(const std::vector<float>& differences, const std::vector<float>& lightness,
-                                  std::vector<RecognitionElement>& elements);
+    static void EliminateInstablePatches(const std::vector<float>& differences,
+                                         const std::vector<float>& lightness,
+                                         std::vector<RecognitionElement>& elements);
 
     /// Replaces `patches` with the mean of the quietest readings of each run.
     static void ExtractPatches(const std::vector<float>& differences,
-                        const std::vector<RecognitionElement>& elements,
-                        const std::vector<SpectrumData>& scans, std::vector<SpectrumData>& patches);
+                               const std::vector<RecognitionElement>& elements,
+                               const std::vector<SpectrumData>& scans, std::vector<SpectrumData>& patches);
 
     /// The mean of both readings of each of the steps whose difference is at most the threshold. A reading
     /// between two such steps counts twice.

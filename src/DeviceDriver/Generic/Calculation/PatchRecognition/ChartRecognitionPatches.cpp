@@ -52,7 +52,9 @@ std::int32_t MeanSpacing(const std::vector<std::int32_t>& positions) {
 }
 
 std::int32_t SpacingScore(const std::vector<std::int32_t>& positions) {
-    return positions.size() < 2 ? 0 : std::clamp(3 * (kRelaxedSpacing - MeanSpacing(positions)), 0, kHighestScore);
+    return positions.size() < 2
+               ? 0
+               : std::clamp(3 * (kRelaxedSpacing - MeanSpacing(positions)), 0, kHighestScore);
 }
 
 /// Five times the standard deviation of the spacings.
@@ -111,7 +113,8 @@ void ChartRecognition::EliminateInstablePatches(const std::vector<float>& differ
 
 void ChartRecognition::ExtractPatches(const std::vector<float>& differences,
                                       const std::vector<RecognitionElement>& elements,
-                                      const std::vector<SpectrumData>& scans, std::vector<SpectrumData>& patches) try {
+                                      const std::vector<SpectrumData>& scans,
+                                      std::vector<SpectrumData>& patches) try {
     patches.clear();
     std::vector<std::int32_t> positions;
     for (const Run run : FindRuns(elements)) {
@@ -120,7 +123,8 @@ void ChartRecognition::ExtractPatches(const std::vector<float>& differences,
         if (stable.empty() || (stable.size() == 1 && stable.front() > mLevelOffset)) {
             continue;
         }
-        patches.push_back(ExtractCurrentValley(differences, GetValleyThreshold(stable), run.start, run.length, scans));
+        patches.push_back(
+            ExtractCurrentValley(differences, GetValleyThreshold(stable), run.start, run.length, scans));
         positions.push_back(static_cast<std::int32_t>(run.start + stable.size() / 2));
     }
     if (IsProgressWanted()) {

@@ -88,7 +88,8 @@ void FlashRecognition::findFlashes(const std::vector<SpectrumData>& scans,
     for (std::size_t flash = 0; flash < numberOfFlashes(); ++flash) {
         std::vector<float> exposure = createFlash(scans, createAmbientLight(scans, flash), flash);
         normalizeTimeBase(exposure, scans.front().GetIntegrationTime());
-        patches.emplace_back(std::move(exposure), scans.front().GetIntegrationTime(), scans.front().GetGain());
+        patches.emplace_back(std::move(exposure), scans.front().GetIntegrationTime(),
+                             scans.front().GetGain());
     }
 }
 
