@@ -205,7 +205,7 @@ TEST_F(Density, IsCalibratedByTheSamplesOwnFilterWithAnOffsetOnlyWhenAbsolute) {
     DensityService::SetDensityCalibration({}, List({2, 3, 4, 5, 99}), List({0.1f, 0.2f, 0.3f, 0.4f}));
     DensityService::SetPaperWhite(Flat(1.0f));
     const CVSpectrum grey = Flat(0.1f);
-    CVMeasureConditions polarised;
+    CVMeasureConditions polarised = Conditions(WhiteBasePaper, DensityFilterModeBlack);
     polarised.SetPhysicalFilter(PhysicalFilterPol);
 
     EXPECT_THAT(VectorOf(grey), Near({2.1f, 3.2f, 4.3f, 5.4f}));
