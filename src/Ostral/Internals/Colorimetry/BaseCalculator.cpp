@@ -4,13 +4,17 @@
 #include <functional>
 
 #include "Utilities/Exceptions/OperationBoundary.h"
+#include "Utilities/Tools/NeverDestroyed.h"
+#include "Utilities/Tools/ScopeExit.h"
 
 namespace Corvane::Ostral::Internals {
 namespace {
 
 SmartPointer<CVSample>& StoredSample() {
-    static constinit SmartPointer<CVSample> sample;
-    return sample;
+    // Emptied at exit and at unload instead of destroyed, because a host's exit handler may still call.
+    static NeverDestroyed<SmartPointer<CVSample>> sample;
+    static const ScopeExit release([] { *sample = {}; });
+    return *sample;
 }
 
 const CVSpectrum* FindValidPaperWhite() {

@@ -44,7 +44,8 @@ public:
 
 private:
     bool ColorOf(const SpectralValues& values, CVXYZ& xyz) const {
-        return OstralCalculator::GetVector_CIEXYZ(CVSpectrum(values), mTargetLab.GetMeasureConditions(), xyz);
+        const CVMeasureConditions& conditions = mTargetLab.GetMeasureConditions();
+        return OstralCalculator::GetVector_CIEXYZ(CVSpectrum(values, conditions), conditions, xyz);
     }
 
     bool BuildBasis() {
