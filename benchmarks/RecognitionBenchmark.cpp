@@ -1,7 +1,6 @@
 #include "DeviceDriver/Generic/Calculation/PatchRecognition/ChartRecognition.h"
 #include "DeviceDriver/Generic/Calculation/PatchRecognition/FlashRecognition.h"
-#include "Scenes/Flashes.h"
-#include "Scenes/Strip.h"
+#include "Spectrophotometer/Charts.h"
 #include "Support/Ratios.h"
 
 namespace {
@@ -9,13 +8,10 @@ namespace {
 using namespace Corvane::DeviceDriver::Generic::Calculation;
 namespace Scenes = Simulator::Scenes;
 
-/// A recognition that does not find the expected samples is not measured.
-void Recognise(benchmark::State& state, Recognition&& recognition,
-               const std::vector<Scenes::Spectrum>& readings, std::size_t expected) {
-    std::vector<SpectrumData> scan;
-    for (const Scenes::Spectrum& reading : readings) {
-        scan.emplace_back(std::vector(reading.begin(), reading.end()), 0.005f);
-    }
+/// A recognition that does not find the expected samples gets no time.
+void Recognise(benchmark::State& state, Recognition&& recognition, const Scenes::Readings& readings,
+               std::size_t expected) {
+    const std::vector<SpectrumData> scan(readings.begin(), readings.end());
     for ([[maybe_unused]] const auto iteration : state) {
         std::vector<SpectrumData> samples;
         if (!recognition.Execute(scan, samples) || samples.size() != expected) {
@@ -25,23 +21,26 @@ void Recognise(benchmark::State& state, Recognition&& recognition,
     }
 }
 
-/// 20 readings for each patch or margin.
+/// 20 readings for each patch, and 40 for the paper at both ends together.
 void Strip(benchmark::State& state) {
-    const std::size_t patches = state.range(0) / 20 - 2;
-    auto readings =
-        ReadingsOf(Scenes::Strip{.patches = Scenes::ChartPatches(patches), .readingsPerPatch = 17});
-    Scenes::AddNoise(readings, 0.0005f, 1);
-    Recognise(state, ChartRecognition(), readings, patches);
+    const std::size_t patches = (state.range(0) - 40) / 20;
+    const Scenes::StripLayout layout{.paperReadings = 18, .patchReadings = 16, .edgeReadings = 4};
+    Recognise(state, ChartRecognition(),
+              ReadingsOf(Scenes::Strip(Scenes::ChartPatches(patches), layout), 0.0005f), patches);
 }
 
-/// A flash in the middle of each period, lasting half of it.
+/// In each period the light rises for two fifths, falls for two and rests for one.
 void RecogniseFlashes(benchmark::State& state, std::size_t period) {
-    Scenes::Flashes scene{
-        .ambient = Scenes::Flat(1.0f), .flashes = {}, .readings = static_cast<std::size_t>(state.range(0))};
-    for (std::size_t start = period / 4; start < scene.readings; start += period) {
-        scene.flashes.push_back({Scenes::Flat(static_cast<float>(period)), start, period / 2});
+    const Scenes::Scene ambient = Scenes::Source(Scenes::Flat(1));
+    const std::size_t flashes = state.range(0) / period;
+    const std::size_t slope = period * 2 / 5;
+    Scenes::Sweep sweep;
+    for (std::size_t i = 0; i < flashes; ++i) {
+        sweep.push_back({ambient, period / 10});
+        sweep.push_back({Scenes::Source(Scenes::Flat(100)), 1, slope - 1});
+        sweep.push_back({ambient, period / 10, slope});
     }
-    Recognise(state, FlashRecognition(), ReadingsOf(scene), scene.flashes.size());
+    Recognise(state, FlashRecognition(), ReadingsOf(sweep), flashes);
 }
 
 void ManyFlashes(benchmark::State& state) {

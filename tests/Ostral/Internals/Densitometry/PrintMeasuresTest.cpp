@@ -198,7 +198,7 @@ TEST_F(PrintMeasures, FailWithoutAFilterModeOrAPaperWhite) {
 class ColorField : public PrintMeasures {
 protected:
     /// The entries written, as pairs of index and dot gain in tenths of a point.
-    using Entries = std::vector<std::pair<int, long>>;
+    using Entries = std::vector<std::pair<int, std::int64_t>>;
 
     Entries Recognize(const CVSpectrum& field, std::array<float, 4> nominals = {0, 25, 50, 75},
                       bool succeeds = true) {

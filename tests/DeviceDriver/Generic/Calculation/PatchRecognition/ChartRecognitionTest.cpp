@@ -10,7 +10,6 @@
 #include "DeviceDriver/Generic/Calculation/PatchRecognition/ChartRecognition.h"
 #include "DeviceDriver/Generic/Calculation/PatchRecognition/Readings.h"
 #include "Ostral/OstralService.h"
-#include "Scenes/Strip.h"
 #include "Support/Expect.h"
 #include "Utilities/Exceptions/Exceptions.h"
 
@@ -20,8 +19,8 @@ namespace {
 using enum RC_Key;
 using Ostral::CVSpectrum;
 using Ostral::OstralService;
+using Scenes::AtBands;
 using Scenes::ChartPatches;
-using Scenes::Flat;
 using Scenes::Strip;
 using testing::ElementsAre;
 using testing::FloatNear;
@@ -39,6 +38,10 @@ Ostral::CVMeasureConditions UnderD50() {
 
 float DeltaE(std::span<const float> first, std::span<const float> second) {
     return OstralService::GetDeltaE(CVSpectrum(first), CVSpectrum(second), UnderD50());
+}
+
+Floats Flat(float reflectance) {
+    return Floats(36, reflectance);
 }
 
 auto Near(const Floats& expected, float tolerance = 1e-4f) {
@@ -86,14 +89,14 @@ protected:
         return ChartRecognition().Execute(scan, mPatches);
     }
 
-    bool Recognise(const Strip& strip) { return Recognise(AsScan(ReadingsOf(strip))); }
+    bool Recognise(const Scenes::Sweep& strip) { return Recognise(AsScan(ReadingsOf(strip))); }
 
     /// Reading i is a flat 0.01 * i, with gain i.
     void Extract(const std::string& picture, Floats differences = {}) {
         differences.resize(picture.size(), 0.1f);
         std::vector<SpectrumData> scan;
         for (int i = 0; i <= std::ssize(picture); ++i) {
-            scan.emplace_back(Floats(36, 0.01f * static_cast<float>(i)), 0.005f, i);
+            scan.emplace_back(Flat(0.01f * static_cast<float>(i)), 0.005f, i);
         }
         ChartRecognition::ExtractPatches(differences, Steps(picture), scan, mPatches);
     }
@@ -109,43 +112,39 @@ protected:
 TEST_F(Chart, OfTheScenesHasDistinctNeighbours) {
     const auto patches = ChartPatches(27);
     for (std::size_t i = 0; i + 1 < patches.size(); ++i) {
-        EXPECT_GE(DeltaE(patches[i], patches[i + 1]), 10.0f) << i;
-        EXPECT_GE(DeltaE(patches[i], Scenes::Paper()), 10.0f) << i;
+        EXPECT_GE(DeltaE(AtBands(patches[i]), AtBands(patches[i + 1])), 10.0f) << i;
+        EXPECT_GE(DeltaE(AtBands(patches[i]), AtBands(Scenes::StripLayout().paper)), 10.0f) << i;
     }
 }
 
 TEST_F(Chart, FindsEveryPatchOfANoisyStripInEitherDirectionAndAtUnevenSpeed) {
-    const auto truth = ChartPatches(24);
+    auto truth = ChartPatches(24);
     for (std::uint32_t seed = 0; seed < 40; ++seed) {
         SCOPED_TRACE(seed);
-        const Strip strip{
-            .patches = truth, .unevenness = seed % 4 < 2 ? 0.0 : 0.4, .reversed = seed % 2 == 1};
-        auto readings = ReadingsOf(strip);
-        Scenes::AddNoise(readings, 0.0005f, seed);
-        ASSERT_TRUE(Recognise(AsScan(readings)));
+        std::ranges::reverse(truth);
+        const auto sweep = AtUnevenSpeed(Strip(truth), seed % 4 < 2 ? 0.0 : 0.4);
+        ASSERT_TRUE(Recognise(AsScan(ReadingsOf(sweep, 0.0005f, seed))));
         ASSERT_THAT(mPatches, SizeIs(24));
         for (std::size_t i = 0; i < 24; ++i) {
-            EXPECT_LT(DeltaE(truth[strip.reversed ? 23 - i : i], mPatches[i].LoadData()), 0.5f) << i;
+            EXPECT_LT(DeltaE(AtBands(truth[i]), mPatches[i].LoadData()), 0.5f) << i;
         }
     }
 }
 
 TEST_F(Chart, FailsWithoutTwoEdgesOrWithAnUnusableReadingAndKeepsTheOutput) {
-    auto blank = ReadingsOf(Strip{.patches = {Scenes::Paper()}});
-    Scenes::AddNoise(blank, 0.0005f, 1);
     const auto spoiltBy = [](const SpectrumData& reading) {
-        auto scan = AsScan(ReadingsOf(Strip{.patches = ChartPatches(3)}));
+        auto scan = AsScan(ReadingsOf(Strip(ChartPatches(3))));
         scan.back() = reading;
         return scan;
     };
     const std::pair<std::vector<SpectrumData>, std::vector<int>> cases[] = {
         {{}, {}},
         {AsScan({Flat(0.9f)}), {}},
-        {AsScan(blank), {0, 1, 2, 3}},
+        {AsScan(ReadingsOf(Strip({}), 0.0005f)), {0, 1, 2, 3}},
         {AsScan({Flat(0.9f), Flat(0.9f), Flat(0.2f), Flat(0.2f)}), {0, 1, 2, 3}},
         {spoiltBy({}), {}},
         {spoiltBy(SpectrumData(Floats(35, 0.5f))), {}},
-        {spoiltBy(SpectrumData(Floats(36, std::nanf("")))), {}},
+        {spoiltBy(SpectrumData(Flat(std::nanf("")))), {}},
     };
     for (const auto& [scan, keys] : cases) {
         EXPECT_FALSE(Recognise(scan));
@@ -156,14 +155,15 @@ TEST_F(Chart, FailsWithoutTwoEdgesOrWithAnUnusableReadingAndKeepsTheOutput) {
 }
 
 TEST_F(Chart, ReportsEachStageInOrder) {
-    const auto truth = ChartPatches(3);
-    const auto readings = ReadingsOf(Strip{.patches = truth});
+    const auto patches = ChartPatches(3);
+    const std::vector truth = {AtBands(patches[0]), AtBands(patches[1]), AtBands(patches[2])};
+    const auto readings = ReadingsOf(Strip(patches));
     ASSERT_TRUE(Recognise(AsScan(readings)));
     EXPECT_THAT(sKeys, ElementsAre(0, 1, 2, 3, 4, 8, 5, 6, 7, 10, 9));
 
-    const auto componentOf = [](std::span<const Scenes::Spectrum> spectra, std::size_t component) {
+    const auto componentOf = [](std::span<const Floats> spectra, std::size_t component) {
         Floats values;
-        for (const Scenes::Spectrum& spectrum : spectra) {
+        for (const Floats& spectrum : spectra) {
             values.push_back(OstralService::GetVector(CVSpectrum(spectrum), UnderD50())[component]);
         }
         return values;
@@ -179,13 +179,13 @@ TEST_F(Chart, ReportsEachStageInOrder) {
     }
     EXPECT_THAT(sValues[RC_ScanDeltaE], Near(differences));
     EXPECT_THAT(sValues[RC_EdgeLevel], SizeIs(steps));
-    // Patch n alone is seen by the 15 readings from 18 n on.
-    EXPECT_THAT(sValues[RC_PatchPosition], Near({25, 43, 61}, 1.0f));
+    // After 30 readings of paper, each patch takes 3 for its edge and 15 for itself.
+    EXPECT_THAT(sValues[RC_PatchPosition], ElementsAre(40, 58, 76));
 }
 
 TEST_F(Chart, OfOneOrTwoPatchesReportsUndefinedSpacingAsZero) {
     for (const auto& [count, score] : {std::pair{1, 0}, std::pair{2, 3 * (33 - 18)}}) {
-        ASSERT_TRUE(Recognise(Strip{.patches = ChartPatches(count)}));
+        ASSERT_TRUE(Recognise(Strip(ChartPatches(count))));
         EXPECT_THAT(mPatches, SizeIs(count));
         EXPECT_THAT(sValues[RC_PatchSpacingScore], ElementsAre(score));
         EXPECT_THAT(sValues[RC_PatchSpacingDeviation], ElementsAre(0));
@@ -203,7 +203,7 @@ TEST_F(Chart, WithEdgesButNoPatchSucceedsEmpty) {
 }
 
 TEST_F(Chart, ReportsOnlyWhileBothCallbacksAreSet) {
-    const Strip strip{.patches = ChartPatches(3)};
+    const auto strip = Strip(ChartPatches(3));
     sOnDelivery = [](RC_Key) { SetProgressCallbacks({}); };
     EXPECT_TRUE(Recognise(strip));
     EXPECT_THAT(sKeys, ElementsAre(0));
@@ -222,7 +222,7 @@ TEST_F(Chart, FailsWhenACallbackThrowsAndKeepsWhatWasFinished) {
                 throw 42;
             }
         };
-        EXPECT_FALSE(Recognise(Strip{.patches = ChartPatches(3)}));
+        EXPECT_FALSE(Recognise(Strip(ChartPatches(3))));
         EXPECT_EQ(sKeys.back(), static_cast<int>(throwing));
         EXPECT_THAT(mPatches, SizeIs(samples));
     }
@@ -288,14 +288,14 @@ TEST_F(Chart, PatchIsTheMeanOfItsQuietestSteps) {
     // so readings 1, 2, 3, 4, 4 and 5.
     Extract("|===~=|", {9, 0.05f, 0.4f, 0.1f, 0.08f, 0.3f, 9});
     ASSERT_THAT(mPatches, SizeIs(1));
-    EXPECT_THAT(mPatches[0].LoadData(), Near(Floats(36, 0.19f / 6.0f), 1e-6f));
+    EXPECT_THAT(mPatches[0].LoadData(), Near(Flat(0.19f / 6.0f), 1e-6f));
     EXPECT_EQ(mPatches[0].GetGain(), 1);
     EXPECT_EQ(mPatches[0].GetIntegrationTime(), 0.005f);
 
     // A single stable step has to be very quiet.
     Extract("|~~|=|=|", {9, 0.1f, 0.1f, 9, 0.25f, 9, 0.2f, 9});
     ASSERT_THAT(mPatches, SizeIs(1));
-    EXPECT_THAT(mPatches[0].LoadData(), Near(Floats(36, 0.065f), 1e-6f));
+    EXPECT_THAT(mPatches[0].LoadData(), Near(Flat(0.065f), 1e-6f));
 }
 
 TEST_F(Chart, ScoresTheSpeedAndTheEvennessOfTheScan) {

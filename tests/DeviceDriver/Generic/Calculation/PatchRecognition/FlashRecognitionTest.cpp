@@ -6,7 +6,6 @@
 
 #include "DeviceDriver/Generic/Calculation/PatchRecognition/FlashRecognition.h"
 #include "DeviceDriver/Generic/Calculation/PatchRecognition/Readings.h"
-#include "Scenes/Flashes.h"
 
 namespace Corvane::DeviceDriver::Generic::Calculation {
 namespace {
@@ -54,20 +53,25 @@ protected:
 };
 
 TEST_F(Flash, GivesTheExposureOfEachFlashWithoutTheAmbientLight) {
-    const Scenes::Flashes scene{
-        .ambient = Scenes::Printed(0.0f, 0.0f, 0.5f),
-        .flashes = {{Scenes::Flat(2.0f), 20, 5}, {Scenes::Printed(0.3f, 0.0f, 0.0f), 60, 2}}};
-    auto readings = ReadingsOf(scene);
-    Scenes::AddNoise(readings, 0.02f, 1);
-    auto scan = AsScan(readings, 1.0f);
-    scan[0].SetIntegrationTime(scene.secondsPerReading);
+    using namespace Scenes;
+    constexpr float kSeconds = 0.005f;
+    const Spectrum flashes[] = {Flat(80), Ramp(120, 40)};
+    const Stretch quiet{Source(Planck(2856)), 30};
+    Sweep sweep = {quiet};
+    for (const Spectrum& flash : flashes) {
+        // Three readings at full power, and a tail of three that adds as much as 1.5 more.
+        sweep.insert(sweep.end(), {{Source(Sum(quiet.scene.light, flash)), 3}, {quiet.scene, 30, 3}});
+    }
+    auto scan = AsScan(ReadingsOf(sweep, 0.02f), 1.0f);
+    scan[0].SetIntegrationTime(kSeconds);
     scan[0].SetGain(EMISSION_GAIN_LOW);
 
     ASSERT_TRUE(Recognise(scan));
     ASSERT_THAT(mFlashes, SizeIs(2));
     for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_THAT(mFlashes[i].LoadData(), Pointwise(FloatNear(0.002f), scene.flashes[i].exposure));
-        EXPECT_EQ(mFlashes[i].GetIntegrationTime(), scene.secondsPerReading);
+        const Floats exposure = AtBands(Product(flashes[i], Flat(4.5 * kSeconds)));
+        EXPECT_THAT(mFlashes[i].LoadData(), Pointwise(FloatNear(0.002f), exposure));
+        EXPECT_EQ(mFlashes[i].GetIntegrationTime(), kSeconds);
         EXPECT_EQ(mFlashes[i].GetGain(), EMISSION_GAIN_LOW);
     }
 }

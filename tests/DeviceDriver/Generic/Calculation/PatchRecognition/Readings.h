@@ -3,18 +3,17 @@
 #include <vector>
 
 #include "DeviceDriver/Generic/Calculation/SpectrumData.h"
-#include "Scenes/Spectra.h"
+#include "Spectrophotometer/Charts.h"
 
 namespace Corvane::DeviceDriver::Generic::Calculation {
 
 namespace Scenes = Simulator::Scenes;
 
-/// The spectra as the driver delivers a scan.
-inline std::vector<SpectrumData> AsScan(const std::vector<Scenes::Spectrum>& spectra,
-                                        float seconds = 0.005f) {
+/// The readings as the driver delivers a scan.
+inline std::vector<SpectrumData> AsScan(const Scenes::Readings& readings, float seconds = 0.005f) {
     std::vector<SpectrumData> scan;
-    for (const Scenes::Spectrum& spectrum : spectra) {
-        scan.emplace_back(std::vector(spectrum.begin(), spectrum.end()), seconds);
+    for (const std::vector<float>& reading : readings) {
+        scan.emplace_back(reading, seconds);
     }
     return scan;
 }
