@@ -16,9 +16,6 @@ class PontaroFunctionalityByte;
 /// Commands run on the caller's thread, one at a time, and are never retried here. A transfer that fails,
 /// runs out of time or, unless said otherwise, falls short throws `IOException`. Each transfer may take 5 s,
 /// except where the caller gives a time-out.
-///
-/// After a measurement or an EEPROM transfer has broken off, the next one begins with `RESET_AFTER_ERROR`,
-/// unless that or `RESET_STANDARD` has reached the instrument in between.
 class PontaroFunctionality {
 public:
     struct MeasureParameters {

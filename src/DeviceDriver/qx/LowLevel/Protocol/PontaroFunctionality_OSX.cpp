@@ -169,16 +169,6 @@ void PontaroFunctionality_OSX::Receive(PontaroRequestTYPE request, auto&... fiel
     ((std::copy_n(next, sizeof(fields), BytesOf(fields).data()), next += sizeof(fields)), ...);
 }
 
-void PontaroFunctionality_OSX::BeginDataCommand(PontaroRequestTYPE request, const auto&... fields) {
-    // Nothing on a data pipe says which command it belongs to. Old readings would pass for new ones, and new
-    // bytes would land at an old address, so no command follows a broken one until a reset has got through.
-    if (mDataOutstanding) {
-        Reset({0, RESET_AFTER_ERROR});
-    }
-    mDataOutstanding = true;
-    Send(request, fields...);
-}
-
 // Commands
 
 void PontaroFunctionality_OSX::StartScan(std::size_t recordSize, std::chrono::milliseconds timeout) try {
@@ -188,10 +178,8 @@ void PontaroFunctionality_OSX::StartScan(std::size_t recordSize, std::chrono::mi
     }
     std::vector<Byte> scan = NewScanBuffer();
     StartBeep();
-    BeginDataCommand(REQ_MEASURE);
+    Send(REQ_MEASURE);
     scan.resize(UsbRead(PIPE_DATA_IN, scan, timeout));
-    // A scan that fills the buffer, or breaks off within a reading, has more to come.
-    mDataOutstanding = scan.size() == kMaxScanBytes || scan.size() % kBytesPerReading != 0;
     mScanRecords = ScanRecords(std::move(scan), recordSize);
 }
 OPERATION_BOUNDARY(kScope)
@@ -202,11 +190,10 @@ std::size_t PontaroFunctionality_OSX::GetScanData(std::span<Byte> buffer) {
 
 void PontaroFunctionality_OSX::MeasureRequest(std::span<Byte> readings,
                                               std::chrono::milliseconds timeout) try {
-    BeginDataCommand(REQ_MEASURE);
+    Send(REQ_MEASURE);
     if (UsbRead(PIPE_DATA_IN, readings, timeout) != readings.size()) {
         throw IOException(kDeviceReadFailed, Here(kScope));
     }
-    mDataOutstanding = false;
 }
 OPERATION_BOUNDARY(kScope)
 
@@ -233,19 +220,16 @@ void PontaroFunctionality_OSX::GetMeasureMode(Byte& modeCount, Byte& currentMode
 OPERATION_BOUNDARY(kScope)
 
 void PontaroFunctionality_OSX::WriteEEPROM(Address address, Word length, std::span<const Byte> data) try {
-    BeginDataCommand(REQ_WRITE_EEPROM, address, length);
+    Send(REQ_WRITE_EEPROM, address, length);
     UsbWrite(PIPE_DATA_OUT, data);
     UsbWrite(PIPE_DATA_OUT, kWriteTerminator);
     UsbWrite(PIPE_DATA_OUT, kWriteTerminator);
-    mDataOutstanding = false;
 }
 OPERATION_BOUNDARY(kScope)
 
 std::size_t PontaroFunctionality_OSX::ReadEEPROM(Address address, Word length, std::span<Byte> data) try {
-    BeginDataCommand(REQ_READ_EEPROM, address, length);
-    const std::size_t received = UsbRead(PIPE_DATA_IN, data, kUsbTimeout);
-    mDataOutstanding = received != data.size();
-    return received;
+    Send(REQ_READ_EEPROM, address, length);
+    return UsbRead(PIPE_DATA_IN, data, kUsbTimeout);
 }
 OPERATION_BOUNDARY(kScope)
 
@@ -278,9 +262,6 @@ OPERATION_BOUNDARY(kScope)
 void PontaroFunctionality_OSX::Reset(Word code) try {
     const Byte lowByte = code[1];
     Send(REQ_RESET, lowByte);
-    if (lowByte == RESET_AFTER_ERROR || lowByte == RESET_STANDARD) {
-        mDataOutstanding = false;
-    }
 }
 OPERATION_BOUNDARY(kScope)
 

@@ -59,15 +59,8 @@ private:
     void Send(PontaroRequestTYPE request, const auto&... fields);
     void Receive(PontaroRequestTYPE request, auto&... fields);
 
-    /// Sends a request that goes on with transfers on a data pipe. The caller clears `mDataOutstanding` once
-    /// they are complete.
-    void BeginDataCommand(PontaroRequestTYPE request, const auto&... fields);
-
     std::int16_t mDeviceIndex = 0;
     bool mIsOpen = false;
-
-    /// The instrument may still hold data for an earlier command, or wait for some.
-    bool mDataOutstanding = false;
 
     ScanRecords mScanRecords;
     std::list<ScanBeep> mBeeps;
