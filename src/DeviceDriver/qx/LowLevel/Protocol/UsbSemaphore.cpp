@@ -1,6 +1,7 @@
 #include "DeviceDriver/qx/LowLevel/Protocol/UsbSemaphore.h"
 
 #include <array>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -17,7 +18,7 @@ using namespace Corvane::DeviceDriver::qx::LowLevel;
 constexpr mode_t kPermissions = 0666;  // less the process's umask
 
 /// Runs the action on the index's handle, which is null unless the semaphore is open.
-int WithHandle(std::int16_t index, const char* verb, auto action) {
+int WithHandle(std::int16_t index, const char* verb, const std::function<bool(sem_t*&)>& action) {
     static constinit std::mutex mutex;
     static constinit std::array<sem_t*, kTransportSemaphore + 1> handles{};  // guarded by mutex
 
