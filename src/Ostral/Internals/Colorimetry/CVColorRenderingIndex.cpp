@@ -6,6 +6,7 @@
 #include "Ostral/Internals/Colorimetry/ColorTemperature.h"
 #include "Ostral/Internals/Colorimetry/Components.h"
 #include "Ostral/Internals/Colorimetry/OstralCalculator.h"
+#include "Ostral/OstralException.h"
 
 namespace Corvane::Ostral::Internals {
 namespace {
@@ -52,7 +53,7 @@ CVColorRenderingIndex::Light CVColorRenderingIndex::ChooseReference(float temper
     return Light(reference);
 }
 
-double CVColorRenderingIndex::MeanIndex(const Light& test, const Light& reference) {
+double CVColorRenderingIndex::MeanIndex(const Light& test, const Light& reference) try {
     std::vector<CVSpectrum> samples(kNumberOfSamples);
     ReadSamples(samples, kNumberOfSamples, false);
     double sum = 0.0;
@@ -60,6 +61,9 @@ double CVColorRenderingIndex::MeanIndex(const Light& test, const Light& referenc
         sum += SpecialIndex(sample, test, reference);
     }
     return sum / kNumberOfSamples;
+} catch (const OstralException&) {
+    // The light is too faint or too bright to make weights from.
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 double CVColorRenderingIndex::SpecialIndex(const CVSpectrum& sample, const Light& test,

@@ -27,6 +27,15 @@ CVMeasureConditions ForXYZ(CVMeasureConditions conditions) {
     return conditions;
 }
 
+/// False, with the colour as it was, when there is no light.
+bool ScaleToY100(CVColorVector& xyz) {
+    if (!(xyz[1] > 0.0f)) {
+        return false;
+    }
+    Store(xyz, {xyz[0] * 100.0f / xyz[1], 100.0f, xyz[2] * 100.0f / xyz[1]});
+    return true;
+}
+
 CVColorVector LocusPoint(float temperature, const CVMeasureConditions& conditions) {
     CVColorVector uv;
     OstralCalculator::GetVector_CIEuvY1960(ColorTemperature::GetPlanckRadiatorXYZ(temperature, conditions),
@@ -88,10 +97,10 @@ double VecLength(const CVColorVector& vector) {
 float ColorTemperature::GetColorTemperature(const CVSpectrum& spectrum) try {
     CVXYZ xyz;
     CVColorVector uv;
+    // Scaled as the locus is, so that a radiator rounds to exactly its own point.
     const bool hasLight =
         OstralCalculator::GetVector_CIEXYZ(spectrum, ForXYZ(spectrum.GetMeasureConditions()), xyz) &&
-        xyz[1] > 0.0f && std::isfinite(xyz[0] + xyz[1] + xyz[2]) &&
-        OstralCalculator::GetVector_CIEuvY1960(xyz, uv);
+        IsFinite(ComponentsOf(xyz)) && ScaleToY100(xyz) && OstralCalculator::GetVector_CIEuvY1960(xyz, uv);
     return hasLight ? Search(uv, spectrum.GetMeasureConditions()) : kNone;
 }
 OPERATION_BOUNDARY("ColorTemperature")
@@ -114,8 +123,8 @@ CVColorVector ColorTemperature::GetPlanckRadiatorXYZ(float temperature,
                                                      const CVMeasureConditions& conditions) try {
     CVColorVector xyz;
     const CVSpectrum radiator = GetPlanckRadiator(temperature, conditions);
-    if (OstralCalculator::GetVector_CIEXYZ(radiator, ForXYZ(conditions), xyz) && xyz[1] > 0.0f) {
-        Store(xyz, {xyz[0] * 100.0f / xyz[1], 100.0f, xyz[2] * 100.0f / xyz[1]});
+    if (OstralCalculator::GetVector_CIEXYZ(radiator, ForXYZ(conditions), xyz)) {
+        ScaleToY100(xyz);
     }
     return xyz;
 }
