@@ -50,6 +50,9 @@ Result vorRetrieveCRTCalibrationDataFromPod_M(CALDATA_BLOCK& calData, caldatastr
 
 // The steps that those are made of. They check as little, and leave the active matrix alone.
 
+/// Unless the second slot is in use, copies the first into it and raises the data version to one that has it.
+Result PreserveFactoryCalibration(CALDATA_BLOCK& calData);
+
 /// Reads the second slot; `VORERR_NO_SECOND_CAL` if it is empty.
 Result TarvoInitCalData_2_M(CALDATA_BLOCK& calData);
 Result TarvoCopyCalData_1_To_2_M(CALDATA_BLOCK& calData);
