@@ -4,17 +4,13 @@
 #include <functional>
 
 #include "Utilities/Exceptions/OperationBoundary.h"
-#include "Utilities/Tools/NeverDestroyed.h"
-#include "Utilities/Tools/ScopeExit.h"
+#include "Utilities/Tools/UntilUnload.h"
 
 namespace Corvane::Ostral::Internals {
 namespace {
 
 SmartPointer<CVSample>& StoredSample() {
-    // Emptied at exit and at unload instead of destroyed, because a host's exit handler may still call.
-    static NeverDestroyed<SmartPointer<CVSample>> sample;
-    static const ScopeExit release([] { *sample = {}; });
-    return *sample;
+    return UntilUnload<SmartPointer<CVSample>>();
 }
 
 const CVSpectrum* FindValidPaperWhite() {

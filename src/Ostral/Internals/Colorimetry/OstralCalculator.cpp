@@ -6,8 +6,7 @@
 
 #include "Ostral/Internals/Colorimetry/BaseCalculator.h"
 #include "Ostral/Internals/Colorimetry/Components.h"
-#include "Utilities/Tools/NeverDestroyed.h"
-#include "Utilities/Tools/ScopeExit.h"
+#include "Utilities/Tools/UntilUnload.h"
 
 // The CIE's colour spaces and their near relatives. The cv space, RGB, the colour differences and the colour
 // names have sources of their own.
@@ -104,10 +103,7 @@ bool RelateToWhite(Components (*formula)(const CVXYZ& xyz, const CVXYZ& white), 
 }  // namespace
 
 OstralFilter& OstralCalculator::asXYZFilter() {
-    // Emptied at exit and at unload instead of destroyed, because a host's exit handler may still call.
-    static NeverDestroyed<OstralFilter> weights;
-    static const ScopeExit release([] { *weights = {}; });
-    return *weights;
+    return UntilUnload<OstralFilter>();
 }
 
 bool OstralCalculator::GetVector_CIEXYZ(const CVSpectrum& spectrum, const CVMeasureConditions& conditions,
