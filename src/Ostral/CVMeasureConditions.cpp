@@ -5,6 +5,7 @@
 #include "Ostral/CVSpectrum.h"
 #include "Ostral/Internals/Conditions/MeasureConditionTranslator.h"
 #include "Ostral/OstralException.h"
+#include "Utilities/Tools/NeverDestroyed.h"
 #include "Utilities/Tools/SmartPointer.h"
 
 namespace Corvane::Ostral {
@@ -66,8 +67,8 @@ const KeyAccess* FindAccess(std::string_view key) {
 }
 
 CVMeasureConditions& DefaultConditions() {
-    static CVMeasureConditions conditions;
-    return conditions;
+    static NeverDestroyed<CVMeasureConditions> conditions;
+    return *conditions;
 }
 
 }  // namespace
@@ -88,8 +89,8 @@ struct CVMeasureConditions::Extras {
 };
 
 const CVMeasureConditions::Extras& CVMeasureConditions::GetExtras() const {
-    static const Extras kDefaults;
-    return mExtras ? *mExtras : kDefaults;
+    static NeverDestroyed<Extras> defaults;
+    return mExtras ? *mExtras : *defaults;
 }
 
 template <typename Change>

@@ -2,6 +2,7 @@
 
 #include "Ostral/CVMeasureConditions.h"
 #include "Utilities/Exceptions/OperationBoundary.h"
+#include "Utilities/Tools/NeverDestroyed.h"
 
 namespace Corvane::Ostral {
 namespace {
@@ -77,8 +78,8 @@ private:
 }  // namespace
 
 const std::vector<std::string>& CVMeasureConditions::GetSupportedValues(std::string_view key) try {
-    static const Initialisator kRegistry;
-    return kRegistry.Find(key);
+    static NeverDestroyed<Initialisator> registry;
+    return registry->Find(key);
 }
 OPERATION_BOUNDARY("CVMeasureConditions")
 

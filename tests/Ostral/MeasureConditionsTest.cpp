@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include <gmock/gmock.h>
 
 #include "Ostral/CVMeasureConditions.h"
@@ -270,6 +272,25 @@ TEST(SupportedValues, NamesTheComponentsOfAVector) {
         conditions.SetVectorKind(kind);
         EXPECT_EQ(conditions.GetElementName(component), name) << space << ' ' << component;
     }
+}
+
+void ExitWithWhetherTheSharedValuesSurvived() {
+    const bool survived =
+        CVMeasureConditions().GetElementName(0) == "L*" &&
+        CVMeasureConditions::GetDefaultMeasureConditions().GetMeasureCondition(agSpectrumTypeKey) == "Flash";
+    std::_Exit(survived ? EXIT_SUCCESS : EXIT_FAILURE);
+}
+
+TEST(MeasureConditionsDeathTest, StillServeAHostsExitHandler) {
+    // In a fresh process the handler is registered before any static is made, so it runs after they are gone.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto useAndExit = [] {
+        std::atexit(ExitWithWhetherTheSharedValuesSurvived);
+        CVMeasureConditions::SetDefaultMeasureCondition(agSpectrumTypeKey, "Flash");
+        CVMeasureConditions::GetSupportedValues(agObserverKey);
+        std::exit(EXIT_FAILURE);
+    };
+    EXPECT_EXIT(useAndExit(), testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 }  // namespace
