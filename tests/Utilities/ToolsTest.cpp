@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <locale>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -41,6 +42,20 @@ TEST(SmartPointer, MayBeAssignedAPointerThatItsOwnObjectHolds) {
     SmartPointer<Link> head = std::make_unique<Link>(Link{1, std::make_shared<Link>(Link{2})});
     head = head->next;
     EXPECT_EQ(head->value, 2);
+}
+
+TEST(SmartPointer, CountsOwnersBeyond16BitsAndAcrossThreads) {
+    auto object = std::make_shared<int>();
+    const std::weak_ptr<int> watched = object;
+    SmartPointer<int> pointer = std::move(object);
+    const auto share = [&pointer] { const std::vector owners(70'000, pointer); };
+    {
+        const std::jthread other(share);
+        share();
+    }
+    EXPECT_FALSE(watched.expired());
+    pointer = {};
+    EXPECT_TRUE(watched.expired());
 }
 
 TEST(LexicalCast, ReadsTheLeadingNumberAndIgnoresTheRest) {
