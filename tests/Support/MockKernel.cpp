@@ -126,3 +126,13 @@ MockKernel::Port& MockKernel::PortOf(const UsbInstrument& instrument) {
 }
 
 }  // namespace Testing
+
+// GLib locks with bare futexes, which the thread sanitizer cannot see, so it takes umockdev's own hand-overs
+// between threads for races. Naming all of GLib would also hide the races of our callbacks.
+// NOLINTNEXTLINE(bugprone-reserved-identifier, readability-identifier-naming): the sanitizer's hook.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libumockdev.so\n"
+           "race:^g_malloc\n"
+           "race:^g_slice_\n"
+           "race:^g_strdup$\n";
+}
