@@ -1,12 +1,14 @@
 #include "DeviceDriver/Generic/Measurement/MeasurementHandle.h"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "Utilities/Exceptions/Exceptions.h"
+#include "Utilities/Tools/NeverDestroyed.h"
 
 namespace Corvane::DeviceDriver::Generic::Measurement {
 namespace {
@@ -14,19 +16,37 @@ namespace {
 // This is a wait for another thread, not for an instrument, so it runs on real time.
 constexpr std::chrono::seconds kLockTimeout{10};
 
-struct HandleLock {
-    std::timed_mutex mutex;
-    std::atomic<std::thread::id> holder;
+/// Not a `Mutex`, whose memory an unloaded library would leak, nor a `std::timed_mutex`, whose timed lock
+/// ThreadSanitizer does not see.
+class HandleLock {
+public:
+    bool TryLock() {
+        std::unique_lock lock(mMutex);
+        const std::thread::id caller = std::this_thread::get_id();
+        if (mHolder == caller || !mReleased.wait_for(lock, kLockTimeout, [this] { return !mHolder; })) {
+            return false;
+        }
+        mHolder = caller;
+        return true;
+    }
 
-    bool IsHeldByCaller() const { return holder == std::this_thread::get_id(); }
+    void Unlock() {
+        const std::scoped_lock lock(mMutex);
+        if (mHolder == std::this_thread::get_id()) {
+            mHolder.reset();
+            mReleased.notify_one();
+        }
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mReleased;
+    std::optional<std::thread::id> mHolder;  // guarded by mMutex
 };
 
-/// It outlives every handle, also during exit. Unlike a `Mutex` it owns no memory, which an unloaded library
-/// would leak.
 HandleLock& TheHandleLock() {
-    static_assert(std::is_trivially_destructible_v<HandleLock>);
-    static HandleLock lock;
-    return lock;
+    static NeverDestroyed<HandleLock> lock;
+    return *lock;
 }
 
 Properties Load(const LowLevelDriver& driver, const char* name) {
@@ -65,20 +85,11 @@ Property MeasurementHandle::GetCondition(std::uint16_t id) const try {
 OPERATION_BOUNDARY("MeasurementHandle", "GetPhysicalCondition")
 
 bool MeasurementHandle::LockHandle() {
-    HandleLock& lock = TheHandleLock();
-    if (lock.IsHeldByCaller() || !lock.mutex.try_lock_for(kLockTimeout)) {
-        return false;
-    }
-    lock.holder = std::this_thread::get_id();
-    return true;
+    return TheHandleLock().TryLock();
 }
 
 void MeasurementHandle::UnlockHandle() {
-    HandleLock& lock = TheHandleLock();
-    if (lock.IsHeldByCaller()) {
-        lock.holder = std::thread::id();
-        lock.mutex.unlock();
-    }
+    TheHandleLock().Unlock();
 }
 
 SensorData MeasurementHandle::TriggerPhysicalMeasurement() try {
