@@ -11,7 +11,7 @@ namespace Corvane::VOR {
 
 template <typename T>
 concept WireNumber = std::same_as<T, std::uint8_t> || std::same_as<T, std::uint16_t> ||
-                     std::same_as<T, std::uint32_t> || std::same_as<T, float>;
+    std::same_as<T, std::uint32_t> || std::same_as<T, float>;
 
 template <WireNumber T>
 constexpr T FromBigEndian(std::span<const std::uint8_t, sizeof(T)> bytes) {

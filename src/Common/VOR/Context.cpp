@@ -29,6 +29,12 @@ Result BeginMeasurement(CALDATA_BLOCK& calData, KindSet kinds) {
     return VOR_SUCCESS;
 }
 
+Result BeginAnyMeasurement(CALDATA_BLOCK& calData) {
+    VOR_TRY(RequireOpen(calData));
+    TarvoResetCalHeaderMeasData_M(calData);
+    return VOR_SUCCESS;
+}
+
 void TarvoResetCalHeaderMeasData_M(CALDATA_BLOCK& calData) {
     CalibratorHeader& header = calData.gCalHeader;
     header.ulRawData = header.ulEdgeRawData = header.ulPerRawData = header.ulRawDataSum = {};

@@ -36,10 +36,11 @@ struct CalibratorHeader {
     bool bNoEEPROM = false;           ///< A `calRAVIK` that answers no EEPROM command.
 
     // Time bases.
-    double dMeasResolution = 0;          ///< Seconds per clock tick; 0 when unknown.
-    double dIntTimeResolution = 0;       ///< Seconds per integration tick; 0 when unknown.
-    std::uint32_t ulCurrentIntTime = 0;  ///< Integration ticks as the instrument reports them; 0 when unknown.
-    double dLCDPeriodTarget = 0;         ///< Clock ticks that a period measurement aims to last.
+    double dMeasResolution = 0;     ///< Seconds per clock tick; 0 when unknown.
+    double dIntTimeResolution = 0;  ///< Seconds per integration tick; 0 when unknown.
+    std::uint32_t ulCurrentIntTime =
+        0;                        ///< Integration ticks as the instrument reports them; 0 when unknown.
+    double dLCDPeriodTarget = 0;  ///< Clock ticks that a period measurement aims to last.
 
     // Synchronisation.
     double dMonFreq = 0;          ///< The last refresh frequency found, in Hz.
@@ -98,8 +99,8 @@ struct eepromStruct {
     std::uint32_t eeSerialNumber = 0;
     std::array<float, 9> eeMatrix{};        ///< The first slot: LCD, or the user's.
     std::uint16_t eeIntTimeResolution = 0;  ///< Nanoseconds per integration tick.
-    std::uint16_t eeCalMonFreq = 0;         ///< In 0.01 Hz. In the compact layout, the calibration time in ticks.
-    std::uint16_t eeCalRedCount = 0;        ///< The calibration time in refresh periods.
+    std::uint16_t eeCalMonFreq = 0;   ///< In 0.01 Hz. In the compact layout, the calibration time in ticks.
+    std::uint16_t eeCalRedCount = 0;  ///< The calibration time in refresh periods.
     std::uint16_t eeCalGreenCount = 0;
     std::uint16_t eeCalBlueCount = 0;
     std::uint32_t eeCalDate = 0;
@@ -159,6 +160,8 @@ Result RequireKind(const CALDATA_BLOCK& calData, KindSet kinds);
 Result RequireOpenKind(const CALDATA_BLOCK& calData, KindSet kinds);
 /// Both, and then clears the last measurement.
 Result BeginMeasurement(CALDATA_BLOCK& calData, KindSet kinds);
+/// The same for an operation that sorts out the kinds itself.
+Result BeginAnyMeasurement(CALDATA_BLOCK& calData);
 
 /// Clears the last measurement. Calibration, time bases and synchronisation stay.
 void TarvoResetCalHeaderMeasData_M(CALDATA_BLOCK& calData);

@@ -59,10 +59,14 @@ inline constexpr KindSet kSolenKinds{calSOLEN_4, calSOLEN_RGB, calSOLEN_LCD};
 inline constexpr KindSet kV5Kinds{calRAVIK_5_C, calRAVIK_5_CL};
 /// Colorimeters that can time the edges of all three channels.
 inline constexpr KindSet kPeriodKinds = KindSet{calTARVO_4, calTARVO_LCD} | kV5Kinds;
+/// Colorimeters made for LCDs, which time edges unless told otherwise.
+inline constexpr KindSet kLCDColourKinds{calTARVO_LCD, calRAVIK_5_CL};
 /// Every kind that has three colour channels and a matrix.
 inline constexpr KindSet kColourKinds = KindSet{calTARVO_2, calTARVO_3} | kPeriodKinds | kSolenKinds;
 /// Luminance meters with one channel and one factor.
 inline constexpr KindSet kRavikPlusKinds{calRAVIK_PLUS, calRAVIK_PLUS_FRESNEL, calRAVIK_PLUS_TESK};
+/// The one-channel meters whose sensor answers to the red commands. That of the others is green.
+inline constexpr KindSet kRedChannelKinds{calRAVIK_PLUS_FRESNEL, calRAVIK_PLUS_TESK};
 /// Luminance meters whose channels are a high, a mid and a low range.
 inline constexpr KindSet kThreeRangeKinds{calHEXAR_LUM, calRAVIK_3E_HXLUM_TESK};
 /// Their EEPROM has the compact layout, where the addresses of the basic one hold other fields.

@@ -70,7 +70,8 @@ Result TarvoExistingClose_M(CALDATA_BLOCK& calData);
 Result TarvoGetPortHandle_M(CALDATA_BLOCK& calData, PortHandle& hPort);
 Result TarvoSetTimeOut_M(CALDATA_BLOCK& calData, std::uint8_t timeoutflag, std::uint32_t timeoutlimit);
 Result TarvoSetMeasurementTimeOut_M(CALDATA_BLOCK& calData, std::uint32_t& ulOldTimeoutLimit);
-Result TarvoGetTimeOut_M(const CALDATA_BLOCK& calData, std::uint8_t& timeoutflag, std::uint32_t& timeoutlimit);
+Result TarvoGetTimeOut_M(const CALDATA_BLOCK& calData, std::uint8_t& timeoutflag,
+                         std::uint32_t& timeoutlimit);
 void TarvoSetCommDebugging(bool bLog);
 void TarvoSendSerialHeader(bool bSend);
 

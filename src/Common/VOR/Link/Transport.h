@@ -3,15 +3,16 @@
 #include "Common/VOR/Context.h"
 #include "Common/VOR/Link/UsbRequests.h"
 
-// The process's one connection to a colorimeter. It does not belong to a block: none of these operations
-// looks at the one that it is given.
+// The process's one connection to a colorimeter. It does not belong to a block: no `IO` operation looks at
+// the one that it is given.
 namespace Corvane::VOR {
 
 /// The ids that every later open looks for. Until they are set, none finds a device.
 void vorSetVendorProduct(std::int32_t vendor, std::int32_t product);
 
-/// `VORERR_ALREADY_OPEN` while the connection is in use, even if its instrument has been unplugged.
-Result RequireNoConnection();
+/// `VORERR_ALREADY_OPEN` while this block is open, or the connection is in use, even if its instrument has
+/// been unplugged.
+Result RequireAllClosed(const CALDATA_BLOCK& calData);
 
 /// Opens the matching device of that index, and reports its progress on standard output. Waits 5 s for a
 /// device that someone else holds. `VORERR_ALREADY_OPEN` leaves the live connection alone; any other failure

@@ -25,7 +25,8 @@ Result TarvoMeasurePeriodHighRes_M(CALDATA_BLOCK& calData, std::uint32_t& ulPeri
 
 // The clock ticks that so many edges take.
 Result TarvoMeasureRedPeriod_M(CALDATA_BLOCK& calData, std::uint32_t& ulRedData, std::uint8_t ucNumPeriods);
-Result TarvoMeasureGreenPeriod_M(CALDATA_BLOCK& calData, std::uint32_t& ulGreenData, std::uint8_t ucNumPeriods);
+Result TarvoMeasureGreenPeriod_M(CALDATA_BLOCK& calData, std::uint32_t& ulGreenData,
+                                 std::uint8_t ucNumPeriods);
 Result TarvoMeasureBluePeriod_M(CALDATA_BLOCK& calData, std::uint32_t& ulBlueData, std::uint8_t ucNumPeriods);
 
 /// Times all channels at once, and returns red.
@@ -61,7 +62,8 @@ Result TarvoMeasureRGBbyPeriodScaled_M(CALDATA_BLOCK& calData, Vector3& dRGBdata
 Result TarvoMeasureXYZ_M(CALDATA_BLOCK& calData, Vector3& XYZdata);
 Result TarvoMeasureXYZbyPeriod_M(CALDATA_BLOCK& calData, Vector3& XYZdata, std::uint8_t ucRNum,
                                  std::uint8_t ucGNum, std::uint8_t ucBNum);
-Result TarvoMeasureXYZAvg_M(CALDATA_BLOCK& calData, Vector3& XYZdata, Vector3& dRGBdata, std::int16_t sNumAvg);
+Result TarvoMeasureXYZAvg_M(CALDATA_BLOCK& calData, Vector3& XYZdata, Vector3& dRGBdata,
+                            std::int16_t sNumAvg);
 
 inline constexpr auto TarvoMeasureRedChannel = PlainForm<TarvoMeasureRedChannel_M>;
 inline constexpr auto TarvoMeasureGreenChannel = PlainForm<TarvoMeasureGreenChannel_M>;

@@ -9,6 +9,11 @@ namespace Corvane::VOR {
 /// Where the accumulating measurements give up waiting for their target.
 inline constexpr std::int16_t kMostPasses = 32767;
 
+/// Times one channel with its own command. Leaves the edges of the last pass in `edges`, and its clock ticks
+/// in `ticks`.
+Result TimeChannelToTarget(CALDATA_BLOCK& calData, std::size_t channel, std::uint8_t& edges,
+                           std::uint32_t& ticks);
+
 // A luminance meter's channel, dark current included.
 
 /// With the channel's own command; also into `dPerRGBscaled[0]`.

@@ -15,7 +15,8 @@ Result TarvoGetNumEdgesForMeasW_M(CALDATA_BLOCK& calData, std::uint8_t ucChannel
 Result TarvoMeasureRedPeriodW_M(CALDATA_BLOCK& calData, std::uint32_t& ulRedData, std::uint16_t usNumPeriods);
 Result TarvoMeasureGreenPeriodW_M(CALDATA_BLOCK& calData, std::uint32_t& ulGreenData,
                                   std::uint16_t usNumPeriods);
-Result TarvoMeasureBluePeriodW_M(CALDATA_BLOCK& calData, std::uint32_t& ulBlueData, std::uint16_t usNumPeriods);
+Result TarvoMeasureBluePeriodW_M(CALDATA_BLOCK& calData, std::uint32_t& ulBlueData,
+                                 std::uint16_t usNumPeriods);
 
 // Each measures all channels and returns red. Green and blue are fetched as on any other kind.
 Result TarvoMeasureRedChannelW_M(CALDATA_BLOCK& calData, sync_type Sync, std::uint32_t& ulRedData);

@@ -18,6 +18,10 @@ inline constexpr double kLeastChannelValue = 0.0001;
 /// To the nearest whole number. Saturates.
 std::uint32_t RoundToTicks(double value);
 
+inline dRGB ToRGB(const Vector3& channels) {
+    return {channels[kRed], channels[kGreen], channels[kBlue]};
+}
+
 /// `VORERR_CAL_WORDS` for an instrument whose `dMeasResolution` is unknown.
 Result RequireClockPeriod(const CALDATA_BLOCK& calData);
 /// The same for `dIntTimeResolution`.
@@ -42,6 +46,16 @@ double EdgeRate(const CalibratorHeader& header, double ticks, double edges);
 double EquivalentCount(const CalibratorHeader& header, std::size_t channel, double ticks, double edges);
 /// The same less the channel's dark offset; `kLeastChannelValue` if nothing is left.
 double PeriodValue(const CalibratorHeader& header, std::size_t channel, double ticks, double edges);
+/// The same for all three channels, each of whose ticks stands for `tickFactor` clock ticks.
+template <typename Ticks, typename Edges>
+Vector3 PeriodValues(const CalibratorHeader& header, const PerChannel<Ticks>& ticks,
+                     const PerChannel<Edges>& edges, double tickFactor = 1) {
+    Vector3 values{};
+    for (const std::size_t channel : kChannels) {
+        values[channel] = PeriodValue(header, channel, tickFactor * ticks[channel], edges[channel]);
+    }
+    return values;
+}
 
 /// How many edges a command can ask for, and how many it asks for when that is not enough or no edge came.
 struct EdgeLimit {
