@@ -132,7 +132,6 @@ MockKernel::Port& MockKernel::PortOf(const UsbInstrument& instrument) {
 // NOLINTNEXTLINE(bugprone-reserved-identifier, readability-identifier-naming): the sanitizer's hook.
 extern "C" const char* __tsan_default_suppressions() {
     return "race:libumockdev.so\n"
-           "race:^g_malloc\n"
-           "race:^g_slice_\n"
+           "race:^g_*alloc\n"
            "race:^g_strdup$\n";
 }
