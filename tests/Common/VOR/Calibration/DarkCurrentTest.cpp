@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "Common/VOR/Calibration/DarkCurrent.h"
-#include "Common/VOR/Calibration/Rig.h"
 #include "Common/VOR/Measurement/LCD.h"
+#include "Common/VOR/Rig.h"
 
 namespace Corvane::VOR {
 namespace {

@@ -1,5 +1,5 @@
-#include "Common/VOR/Calibration/Rig.h"
 #include "Common/VOR/Measurement/SingleChannel.h"
+#include "Common/VOR/Rig.h"
 
 namespace Corvane::VOR {
 namespace {

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <numbers>
 
-#include "Common/VOR/Calibration/Rig.h"
 #include "Common/VOR/Calibration/Slots.h"
 #include "Common/VOR/Calibration/UserCalibration.h"
 #include "Common/VOR/Measurement/LCD.h"
+#include "Common/VOR/Rig.h"
 
 namespace Corvane::VOR {
 namespace {
