@@ -9,6 +9,7 @@
 #include "DeviceDriver/qx/Handles/RemissionScanHandle.h"
 #include "DeviceDriver/qx/Handles/ServiceHandle.h"
 #include "DeviceDriver/qx/Handles/TransmissionHandle.h"
+#include "DeviceDriver/qx/LowLevel/Protocol/PontaroProtocol.h"
 #include "DeviceDriver/qx/USB/USBBrowser.h"
 #include "Utilities/Exceptions/Exceptions.h"
 #include "Utilities/Tools/LexicalCast.h"
@@ -23,7 +24,6 @@ using Mode = Orvix::MeasureModeType;
 
 constexpr std::int32_t kAmbientLightFeatures = 0x6000;
 constexpr std::int32_t kMonitorVariant = 2;
-constexpr std::int32_t kFullReset = 31;
 constexpr const char* kBusy = "system busy. try again";
 
 /// Milliseconds in which the button thread notices that a failure was an unplug.
@@ -209,7 +209,8 @@ bool Orvix::PrepareSecondMeasurement() {
     }
     if (mMode == Mode::RemissionScan) {
         // The strip has passed by now, so only the user can repeat it.
-        GetHandle(Mode::Service)->SetCondition(PropertyId::DeviceReset, kFullReset);
+        GetHandle(Mode::Service)
+            ->SetCondition(PropertyId::DeviceReset, std::int32_t{LowLevel::RESET_STANDARD});
         throw RuntimeException(kBusy, Here("Orvix"));
     }
     return true;

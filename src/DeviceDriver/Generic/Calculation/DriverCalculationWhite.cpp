@@ -5,6 +5,7 @@
 #include "DeviceDriver/Generic/Calculation/DriverCalculation.h"
 #include "DeviceDriver/Generic/Calculation/ErrorTexts.h"
 #include "DeviceDriver/Generic/Configuration/PropertyId.h"
+#include "DeviceDriver/Generic/Configuration/PropertyValues.h"
 #include "Utilities/Exceptions/Exceptions.h"
 #include "Utilities/Tools/ScopeExit.h"
 
@@ -12,7 +13,6 @@ namespace Corvane::DeviceDriver::Generic::Calculation {
 namespace {
 
 constexpr float kMaxRowDeviation = 0.05f;
-constexpr std::int32_t kUvFilter = 130;
 
 struct Bands {
     std::size_t first;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "DeviceDriver/Generic/Configuration/PropertyValues.h"
 #include "Utilities/Exceptions/Exceptions.h"
 #include "Utilities/Tools/LexicalCast.h"
 
@@ -17,8 +18,6 @@ struct Entry {
     ConfigData_Type type = ConfigData_Type::Undefined;
     std::size_t vectorLength = 2;  ///< Of the default only: stored bytes bring their own length.
 };
-
-constexpr std::size_t kSensorPixels = 128;
 
 using enum ConfigData_Type;
 
@@ -72,8 +71,8 @@ constexpr auto kCatalogue = std::to_array<Entry>({
     {PropertyId::LogItem10003, Category::Log, Long},
     {PropertyId::LampOnTime, Category::Log, Float},
     {PropertyId::LampOffMeasurementCount, Category::Log, Long},
-    {PropertyId::LastCalibrationDarkRaw, Category::Log, LongVector, kSensorPixels},
-    {PropertyId::LastCalibrationWhiteRaw, Category::Log, LongVector, kSensorPixels},
+    {PropertyId::LastCalibrationDarkRaw, Category::Log, LongVector, kPixelCount},
+    {PropertyId::LastCalibrationWhiteRaw, Category::Log, LongVector, kPixelCount},
     {PropertyId::LastCalibrationGain, Category::Log, Long},
     {PropertyId::LastCalibrationIntegrationTime, Category::Log, Float},
     {PropertyId::LastCalibrationTime, Category::Log, Long},

@@ -34,7 +34,7 @@ enum PropertyId : std::uint16_t {
     CalibrationItem3009 = 3009,
     FeatureFlags = 3010,  ///< A bit of 0x6000: ambient light can be measured.
     CalibrationItem3011 = 3011,
-    PhysicalFilter = 3012,  ///< 130 is the UV filter.
+    PhysicalFilter = 3012,  ///< See `kUvFilter`.
     CalibrationItem3013 = 3013,
     CalibrationItem3014 = 3014,
     CalibrationItem4000 = 4000,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "DeviceDriver/Generic/Configuration/PropertyValues.h"
 #include "Utilities/Exceptions/Exceptions.h"
 #include "Utilities/Tools/NeverDestroyed.h"
 
@@ -60,8 +61,8 @@ Properties Load(const LowLevelDriver& driver, const char* name) {
 MeasurementHandle::MeasurementHandle(const SmartPointer<LowLevelDriver>& driver,
                                      const Conditions& defaults) try
     : mLowLevelDriver(driver),
-      mCalculation(Load(*driver, "CalibrationData")),
-      mPhysicalConditions(Load(*driver, "PhysicalConditions")) {
+      mCalculation(Load(*driver, kCalibrationData)),
+      mPhysicalConditions(Load(*driver, kPhysicalConditions)) {
     Set({{PropertyId::LampOff, 1},
          {PropertyId::ExtraTime, 0.2f},
          {PropertyId::Gain, EMISSION_GAIN_LOW},

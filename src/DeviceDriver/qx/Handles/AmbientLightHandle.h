@@ -9,7 +9,7 @@ class AmbientLightHandle : public EmissionHandle {
 public:
     using EmissionHandle::EmissionHandle;
 
-    std::string Whoami() override { return "AmbientLight"; }
+    std::string Whoami() override { return std::string(DriverCalculation::kAmbientLight); }
 };
 
 }  // namespace Corvane::DeviceDriver::Generic::Measurement

@@ -13,7 +13,7 @@ public:
     /// adaptive one serves any.
     void Calibrate(bool dark) override;
     void TriggerMeasurement() override;
-    std::string Whoami() override { return "Emission"; }
+    std::string Whoami() override { return std::string(DriverCalculation::kEmission); }
 
 protected:
     /// The mean of a dark measurement with these conditions, which stay set.

@@ -16,7 +16,7 @@ public:
     /// is taken again with a better integration time.
     void Calibrate(bool dark) override;
     void TriggerMeasurement() override;
-    std::string Whoami() override { return "Remission"; }
+    std::string Whoami() override { return std::string(DriverCalculation::kRemission); }
 
     /// Rebuilds dark and white from the usage log, and takes on their integration time and gain.
     void PrepareStoredWhiteData();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DeviceDriver/Generic/Configuration/PropertyValues.h"
 #include "DeviceDriver/Generic/Utilities/Timing.h"
 #include "Platform/SaturatingCast.h"
 #include "Utilities/Exceptions/Exceptions.h"
@@ -14,8 +15,6 @@ constexpr std::uint32_t kLampCoolingPause = 1000;  // milliseconds
 // In seconds, and float on purpose: 0.1f / 0.05f is 2, where double gives 1.
 constexpr float kDarkDuration = 0.1f;
 constexpr float kWhiteDuration = 1.0f;
-
-constexpr std::int32_t kMaxSpotReadings = 256;
 
 }  // namespace
 
@@ -86,7 +85,7 @@ void RemissionScanHandle::SetReadingCountFor(float duration) {
         throw DataException("Data not valid", Here("RemissionScanHandle"));
     }
     Set(PropertyId::ReadingCount,
-        std::clamp(SaturatingCast<std::int32_t>(duration / time), 1, kMaxSpotReadings));
+        std::clamp(SaturatingCast<std::int32_t>(duration / time), 1, kMaxReadingCount));
 }
 
 }  // namespace Corvane::DeviceDriver::Generic::Measurement

@@ -14,7 +14,7 @@ public:
 
     /// Never adapts: a sample has to have the reference's integration time and gain.
     void TriggerMeasurement() override;
-    std::string Whoami() override { return "Transmission"; }
+    std::string Whoami() override { return std::string(DriverCalculation::kTransmission); }
 };
 
 }  // namespace Corvane::DeviceDriver::Generic::Measurement

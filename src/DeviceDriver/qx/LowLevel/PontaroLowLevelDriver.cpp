@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DeviceDriver/Generic/Configuration/ConfigurationDataConverter.h"
+#include "DeviceDriver/Generic/Configuration/PropertyValues.h"
 #include "DeviceDriver/Generic/Utilities/Timing.h"
 #include "Utilities/Exceptions/Exceptions.h"
 
@@ -27,7 +28,6 @@ constexpr int kPowerPolls = 22;
 constexpr std::uint32_t kPowerPollMilliseconds = 100;
 
 // The instrument does not report its filter in its variant; the EEPROM knows of it.
-constexpr std::int32_t kUvFilter = 130;
 constexpr std::int32_t kFullVariant = 1;
 constexpr std::int32_t kFullVariantWithUvFilter = 11;
 

@@ -14,7 +14,6 @@ namespace {
 using enum PropertyIds::PropertyId;
 using Catalogue = ConfigurationDataConverter;
 
-constexpr const char* kPhysicalConditions = "PhysicalConditions";
 constexpr const char* kSingleKeyContainer = "tmp container";
 constexpr const char* kTimeTooHigh = "Integration time too high";
 

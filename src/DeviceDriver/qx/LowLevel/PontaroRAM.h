@@ -1,15 +1,13 @@
 #pragma once
 
 #include "DeviceDriver/Generic/Configuration/Properties.h"
+#include "DeviceDriver/Generic/Configuration/PropertyValues.h"
 #include "DeviceDriver/qx/LowLevel/Protocol/PontaroFunctionality.h"
 
 namespace Corvane::DeviceDriver::qx::LowLevel {
 
 /// Instruments up to this revision have one fixed measure mode, and cannot integrate as briefly.
 inline constexpr std::int32_t kLastSingleModeRevision = 300;
-
-/// A larger `ReadingCount` counts as this many.
-inline constexpr std::int32_t kMaxReadingCount = 256;
 
 /// The instrument's device information and measure parameters, as properties. Nothing is cached: each load
 /// and each store is a request.

@@ -4,11 +4,10 @@
 #include <span>
 #include <vector>
 
+#include "DeviceDriver/Generic/Configuration/PropertyValues.h"
 #include "DeviceDriver/qx/LowLevel/Protocol/PontaroProtocol.h"
 
 namespace Corvane::DeviceDriver::qx::LowLevel {
-
-inline constexpr std::size_t kPixelCount = kBytesPerReading / sizeof(std::uint16_t);
 
 /// A row of `kPixelCount` counts for each reading.
 using RawRows = std::vector<std::vector<std::int32_t>>;

@@ -5,6 +5,7 @@
 
 #include "DeviceDriver/Generic/Configuration/ConfigurationDataConverter.h"
 #include "DeviceDriver/Generic/Configuration/EndianConversion.h"
+#include "DeviceDriver/Generic/Configuration/PropertyValues.h"
 #include "DeviceDriver/qx/LowLevel/Memory/PontaroLog.h"
 #include "Utilities/Exceptions/Exceptions.h"
 #include "Utilities/Tools/LexicalCast.h"
@@ -121,7 +122,7 @@ std::int64_t PontaroEAT::GetUsedLength() const {
 }
 
 Properties PontaroEAT::GetDefaultCalibrationData() try {
-    Properties items("CalibrationData");
+    Properties items(kCalibrationData);
     for (const std::uint16_t id : kCalibrationOrder) {
         items.SetProperty(id, CalibrationPlaceholder(id));
     }
@@ -130,7 +131,7 @@ Properties PontaroEAT::GetDefaultCalibrationData() try {
 OPERATION_BOUNDARY("PontaroEAT")
 
 Properties PontaroEAT::GetDefaultLogData() try {
-    Properties items("LogData");
+    Properties items(kLogData);
     for (const std::uint16_t id : kLogOrder) {
         items.SetProperty(id, ConfigurationDataConverter::GetDefaultProperty(id));
     }

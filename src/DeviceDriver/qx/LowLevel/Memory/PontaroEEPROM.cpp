@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "DeviceDriver/Generic/Configuration/PropertyValues.h"
 #include "DeviceDriver/qx/LowLevel/Memory/EEPROMBufferParser.h"
 #include "Utilities/Tools/LexicalCast.h"
 #include "Utilities/Tools/ScopeExit.h"
@@ -13,7 +14,6 @@ namespace {
 using Catalogue = ConfigurationDataConverter;
 
 constexpr std::uint8_t kErased = 0xFF;
-constexpr const char* kCalibrationData = "CalibrationData";
 
 void ExpectDelivered(std::size_t delivered, std::int64_t needed) {
     if (std::cmp_less(delivered, needed)) {
@@ -183,9 +183,9 @@ Properties& PontaroEEPROM::Load(Properties& container) const try {
         }
     } else if (container.GetName() == kCalibrationData) {
         container = mCalibrationData;
-    } else if (container.GetName() == "LogData") {
+    } else if (container.GetName() == kLogData) {
         container = mLog.GetItems();
-    } else if (container.GetName() == "EATData") {
+    } else if (container.GetName() == kEATData) {
         container = mTable.GetDatastore();
     }
     return container;

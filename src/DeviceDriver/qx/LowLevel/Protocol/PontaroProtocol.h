@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "DeviceDriver/Generic/Configuration/PropertyValues.h"
+
 // The constants of the spectrophotometer's USB protocol.
 
 namespace Corvane::DeviceDriver::qx::LowLevel {
@@ -34,8 +36,8 @@ enum PontaroResetTYPE : std::uint16_t {
     RESET_STANDARD = 31,
 };
 
-/// 128 big-endian words.
-inline constexpr std::size_t kBytesPerReading = 256;
+/// A big-endian word for each pixel.
+inline constexpr std::size_t kBytesPerReading = kPixelCount * sizeof(std::uint16_t);
 
 /// The host stops listening to a scan after this many readings.
 inline constexpr std::size_t kMaxScanReadings = 5000;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "DeviceDriver/Generic/Configuration/ConfigurationDataConverter.h"
+#include "DeviceDriver/Generic/Configuration/PropertyValues.h"
 #include "DeviceDriver/qx/LowLevel/Protocol/ScanBeep.h"
 #include "DeviceDriver/qx/c_sdk/Spectrophotometer/HostFunctions.h"
 #include "DeviceDriver/qx/c_sdk/Spectrophotometer/OrvixSDKProxy.h"
@@ -15,12 +16,11 @@ namespace {
 using Corvane::Here;
 using Corvane::lexical_cast;
 using Corvane::DeviceDriver::ConfigData_Type;
+using Corvane::DeviceDriver::kUvFilter;
 using Corvane::DeviceDriver::Property;
 using Corvane::DeviceDriver::PropertyId;
 using Corvane::DeviceDriver::qx::LowLevel::ConfigurationDataConverter;
 using Corvane::DeviceDriver::qx::LowLevel::DO_BEEP;
-
-constexpr std::int32_t kUvFilter = 130;
 
 template <typename T>
 std::string AddressText(T* address) {
