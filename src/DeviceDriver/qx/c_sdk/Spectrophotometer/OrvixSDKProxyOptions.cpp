@@ -152,7 +152,7 @@ OPERATION_BOUNDARY("OrvixSDKProxy")
 void OrvixSDKProxy::EnterBackdoor(const std::string& key, const std::string& value) try {
     const std::optional<std::uint16_t> id = ParseId(key);
     // These two reprogram the instrument.
-    if (id == PropertyId::CPLDVector || id == PropertyId::FirmwareDownload) {
+    if (id && (*id == PropertyId::CPLDVector || *id == PropertyId::FirmwareDownload)) {
         throw DataException("invalid property id " + lexical_cast<std::string>(*id), Here("OrvixSDKProxy"));
     }
     if (const std::optional<Property> condition = id ? ParseValue(value) : std::nullopt) {
