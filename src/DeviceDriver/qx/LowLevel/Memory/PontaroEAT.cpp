@@ -190,9 +190,9 @@ void PontaroEAT::Dump(std::span<std::uint8_t> target) const try {
     if (target.size() < kHeaderSize) {
         throw ResourceException("Configuration data dump target too small", Here("PontaroEAT"));
     }
-    mDatastore.Dump(target.subspan(kHeaderSize), Properties::DumpStyleType::WithId);
     EndianConversion::ShortToByteArray(mVersion, target);
     EndianConversion::ShortToByteArray(mSize, target.subspan(kSizeFieldOffset));
+    mDatastore.Dump(target.subspan(kHeaderSize), Properties::DumpStyleType::WithId);
 }
 OPERATION_BOUNDARY("PontaroEAT")
 

@@ -95,10 +95,15 @@ TEST(PontaroEAT, LaysOutAFreshTable) {
     EXPECT_EQ(table.AddressOf(EAT_CALIBRATION_END), 0x1294);
     EXPECT_THAT(PontaroEAT::GetDefaultCalibrationData().GetProperty(3009).AsLongVector(),
                 ElementsAre(-1, -1));
-    for (const std::size_t size : {3, 333}) {
-        Bytes target(size, 0xFF);
-        EXPECT_FAILURE(table.Dump(target), ResourceException, kTooSmall);
-    }
+    Bytes tooShort(3, 0xFF);
+    EXPECT_FAILURE(table.Dump(tooShort), ResourceException, kTooSmall);
+    EXPECT_THAT(tooShort, Each(0xFF));
+    // The header goes first; the entries only if all of them fit.
+    Bytes headerOnly(333, 0xFF);
+    EXPECT_FAILURE(table.Dump(headerOnly), ResourceException, kTooSmall);
+    Bytes header{0x00, 0x01, 0x01, 0x4E};
+    header.resize(headerOnly.size(), 0xFF);
+    EXPECT_EQ(headerOnly, header);
 }
 
 TEST(PontaroEAT, MovesTheRestOfASectionAndTheBackupWhenAnItemChangesItsSize) {
