@@ -135,10 +135,13 @@ OPERATION_BOUNDARY("OrvixSDKProxy")
 
 void OrvixSDKProxy::TriggerMeasurement() try {
     GetInfoHolder().mSamples.clear();
+    // Held here, so that nothing the strategy calls can free it, and taken before the instrument is touched.
+    const SmartPointer<Recognition> strategy = GetInfoHolder().mRecognition;
+    Recognition& recognition = *strategy;
     // A copy, because even a query from a progress callback can reconnect, which frees the driver's.
     const std::vector<SpectrumData> readings = qx()->TriggerMeasurement();
     std::vector<SpectrumData> samples;
-    const bool recognised = Recognise(readings, samples);
+    const bool recognised = Recognise(recognition, readings, samples);
     GetInfoHolder().mSamples = samples;
     RecordMeasurement();
 
@@ -155,21 +158,26 @@ void OrvixSDKProxy::TriggerCountedScan(std::int32_t count) try {
     Orvix& driver = *qx();
     const OrvixModeSwitcher scan(driver, MeasureModeType::RemissionScan);
     driver.SetCondition(PropertyId::ScanReadingCount, count);
-    const Corvane::ScopeExit stopCounting([&] {
+    try {
+        TriggerMeasurement();
+    } catch (...) {
         try {
             driver.SetCondition(PropertyId::ScanReadingCount, 0);
-        } catch (const std::exception&) {
-            // The instrument is lost, and its conditions with it. The scan's own outcome is what matters.
+        } catch (...) {
+            // The scan's own failure is the one to report.
+            Corvane::RethrowIfThreadIsEnding();
         }
-    });
-    TriggerMeasurement();
+        throw;
+    }
+    driver.SetCondition(PropertyId::ScanReadingCount, 0);
 }
 OPERATION_BOUNDARY("OrvixSDKProxy")
 
-bool OrvixSDKProxy::Recognise(const std::vector<SpectrumData>& readings, std::vector<SpectrumData>& samples) {
+bool OrvixSDKProxy::Recognise(Recognition& recognition, const std::vector<SpectrumData>& readings,
+                              std::vector<SpectrumData>& samples) {
     mRecognising = true;
     const Corvane::ScopeExit done([this] { mRecognising = false; });
-    return GetInfoHolder().mRecognition->Execute(readings, samples);
+    return recognition.Execute(readings, samples);
 }
 
 void OrvixSDKProxy::SetRecognitionStrategy(bool passThrough) try {

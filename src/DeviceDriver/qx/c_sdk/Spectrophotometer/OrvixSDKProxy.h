@@ -57,7 +57,8 @@ private:
     /// What the instrument itself holds, as opposed to a condition of the current mode.
     Corvane::DeviceDriver::Property ReadFromInstrument(std::uint16_t id);
 
-    bool Recognise(const std::vector<SpectrumData>& readings, std::vector<SpectrumData>& samples);
+    bool Recognise(Recognition& recognition, const std::vector<SpectrumData>& readings,
+                   std::vector<SpectrumData>& samples);
     void SetRecognitionStrategy(bool passThrough);
     bool IsRecognitionEnabled();
 

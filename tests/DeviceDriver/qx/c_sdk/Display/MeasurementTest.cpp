@@ -1,0 +1,171 @@
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "Support/SdkFixture.h"
+
+namespace Testing {
+namespace {
+
+using testing::Each;
+using testing::FloatNear;
+using Triple = Colorimeter::Triple;
+
+/// Within a percent of each value.
+auto Reads(const Triple& xyz) {
+    std::vector<testing::Matcher<float>> components;
+    for (const double value : xyz) {
+        components.push_back(
+            FloatNear(static_cast<float>(value), static_cast<float>(0.01 * std::abs(value))));
+    }
+    return testing::ElementsAreArray(components);
+}
+
+class KestelMeasurement : public SdkFixture {
+protected:
+    Colorimeter& Plug(int kind = 20) {
+        Colorimeter& instrument = mBench.Add<Colorimeter>(kind);
+        Set(QX_KEY_DEVICE_TYPE, QX_DEVICE_COLORIMETER);
+        return instrument;
+    }
+
+    static Floats MeasureXyz() {
+        Set(QX_KEY_COLOR_SPACE, "CIEXYZ");
+        Measure();
+        return ColourOf(-1);
+    }
+};
+
+TEST_F(KestelMeasurement, ReadsEachKindOfScreenThroughItsOwnMatrix) {
+    const Triple orange{45.2, 35.1, 8.3};
+    const struct {
+        int kind;
+        bool takesDarkOffsets;  // else a CRT calibration finds the refresh rate
+    } kKinds[] = {{9, true}, {20, false}};
+    for (const auto& [kind, takesDarkOffsets] : kKinds) {
+        SCOPED_TRACE(kind);
+        Colorimeter& instrument = Plug(kind);
+        instrument.Cover();
+        Set(QX_KEY_SCREEN_TYPE, "LCD");
+        ASSERT_EQ(QX_Calibrate(), QX_NoError) << LastError();
+        instrument.ShowLcd(orange);
+        EXPECT_THAT(MeasureXyz(), Reads(orange));
+
+        Set(QX_KEY_SCREEN_TYPE, "CRT");
+        if (takesDarkOffsets) {
+            instrument.Cover();
+        } else {
+            instrument.ShowCrt(Colorimeter::kWhite, 75);
+        }
+        ASSERT_EQ(QX_Calibrate(), QX_NoError) << LastError();
+        instrument.ShowCrt(orange, 75);
+        EXPECT_THAT(MeasureXyz(), Reads(orange));
+        ResetLibrary();
+        instrument.Unplug();
+    }
+}
+
+TEST_F(KestelMeasurement, ReadsAmbientLightInLuxWhateverTheScreenType) {
+    Colorimeter& instrument = Plug();
+    Set(QX_KEY_MEASUREMENT_MODE, QX_MODE_AMBIENT_LIGHT);
+    Set(QX_KEY_SCREEN_TYPE, "nonsense");
+    Set(QX_KEY_PATCH_INTENSITY, "nonsense");
+    const Triple daylight{548.3, 500, 177.9};
+    instrument.ShowAmbient(daylight);
+    EXPECT_THAT(MeasureXyz(), Reads(daylight));
+    EXPECT_EQ(Get(QX_KEY_LAST_CALIBRATION_COUNTER), "1");
+
+    // The emission mode keeps its own sample.
+    Set(QX_KEY_MEASUREMENT_MODE, QX_MODE_EMISSION);
+    EXPECT_EQ(QX_GetNumberOfAvailableSamples(), 0);
+}
+
+TEST_F(KestelMeasurement, ItsWhiteIsEqualEnergyAtOneHundred) {
+    Colorimeter& instrument = Plug();
+    Set(QX_KEY_SCREEN_TYPE, "LCD");
+    struct {
+        Triple xyz;
+        Floats lab;
+    } const kCases[] = {
+        {{100, 100, 100}, {100, 0, 0}}, {{50, 50, 50}, {76.0693f, 0, 0}},  // 116 ∛0.5 - 16
+    };
+    for (const auto& light : kCases) {
+        instrument.ShowLcd(light.xyz);
+        Set(QX_KEY_COLOR_SPACE, "CIELab");
+        Measure();
+        EXPECT_THAT(ColourOf(), Near(light.lab, 0.5f));
+    }
+}
+
+TEST_F(KestelMeasurement, KeepsItsModeWhenItOpensTheInstrumentAgain) {
+    Colorimeter& instrument = Plug();
+    Set(QX_KEY_MEASUREMENT_MODE, QX_MODE_AMBIENT_LIGHT);
+    instrument.ShowAmbient({548.3, 500, 177.9});
+    instrument.Unplug();
+    EXPECT_EQ(QX_TriggerMeasurement(), QX_DeviceNotConnected);
+
+    instrument.PlugIn();
+    EXPECT_THAT(MeasureXyz(), Reads({548.3, 500, 177.9}));
+    EXPECT_EQ(Get(QX_KEY_MEASUREMENT_MODE), QX_MODE_AMBIENT_LIGHT);
+
+    // Another instrument in its place lacks ambient light: only measuring fails, until the host switches
+    // mode.
+    instrument.Unplug();
+    instrument.Become(9);
+    instrument.PlugIn();
+    EXPECT_EQ(QX_IsConnected(), QX_NoError);
+    EXPECT_EQ(Get(QX_KEY_MEASUREMENT_MODE), QX_MODE_AMBIENT_LIGHT);
+    EXPECT_EQ(QX_TriggerMeasurement(), QX_ModeNotSupported);
+    EXPECT_EQ(QX_Calibrate(), QX_ModeNotSupported);
+    EXPECT_EQ(LastError(), "this device doesn't have ambient light support");
+    Set(QX_KEY_MEASUREMENT_MODE, QX_MODE_EMISSION);
+    Set(QX_KEY_SCREEN_TYPE, "LCD");
+    instrument.ShowLcd(Colorimeter::kWhite);
+    EXPECT_THAT(MeasureXyz(), Reads(Colorimeter::kWhite));
+}
+
+TEST_F(KestelMeasurement, NeverMeasuresAsAnLcdForWantOfAConnection) {
+    Colorimeter& instrument = Plug();
+    Set(QX_KEY_SCREEN_TYPE, "CRT");
+    instrument.ShowCrt(Colorimeter::kWhite);
+    Measure();
+    instrument.Unplug();
+    for (const auto call : {QX_Calibrate, QX_TriggerMeasurement}) {
+        EXPECT_EQ(call(), QX_DeviceNotConnected);
+        EXPECT_EQ(QX_GetNumberOfAvailableSamples(), -1);
+    }
+    instrument.PlugIn();
+    EXPECT_EQ(QX_GetNumberOfAvailableSamples(), 0);
+}
+
+TEST_F(KestelMeasurement, AReadingWithoutAChromaticityIsAFailure) {
+    // The LCD matrix of kind 9 is nine floats from byte 4 on, a row for each of X, Y and Z.
+    constexpr std::size_t kLcdMatrix = 4;
+    constexpr std::size_t kFloat = 4;
+    const struct {
+        const char* name;
+        std::function<void(Colorimeter&)> spoil;
+    } kCases[] = {
+        {"an erased matrix", [](Colorimeter& instrument) { instrument.EraseEeprom(kLcdMatrix, 9 * kFloat); }},
+        {"a matrix that sees no luminance, so that y is 0",
+         [](Colorimeter& instrument) {
+             for (std::size_t column = 0; column < 3; ++column) {
+                 instrument.SetEeprom(kLcdMatrix + (3 + column) * kFloat, Simulator::Display::FloatBytes(0));
+             }
+         }},
+    };
+    for (const auto& matrix : kCases) {
+        SCOPED_TRACE(matrix.name);
+        Colorimeter& instrument = Plug(9);
+        matrix.spoil(instrument);
+        Set(QX_KEY_SCREEN_TYPE, "LCD");
+        instrument.ShowLcd(Colorimeter::kWhite);
+        EXPECT_EQ(QX_TriggerMeasurement(), QX_OperationFailed);
+        EXPECT_EQ(QX_GetNumberOfAvailableSamples(), 0);
+        ResetLibrary();
+        instrument.Unplug();
+    }
+}
+
+}  // namespace
+}  // namespace Testing
