@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
@@ -73,6 +74,7 @@ void Require(gboolean succeeded, const char* what) {
 struct MockKernel::Port {
     std::shared_ptr<UsbInstrument> instrument;
     std::size_t number = 0;
+    std::string node;  ///< Of the last time that it was plugged in.
     /// One for each time that it was plugged in. The earlier ones still answer whoever has them open.
     std::vector<std::shared_ptr<MockUsbNode>> nodes;
 };
@@ -98,6 +100,7 @@ void MockKernel::PlugIn(UsbInstrument& instrument) {
     Port& port = PortOf(instrument);
     const int address = mNextAddress++;
     instrument.PlugIn();
+    port.node = NodePath(address);
     port.nodes.push_back(std::make_shared<MockUsbNode>(port.instrument));
     Require(umockdev_testbed_attach_ioctl(mTestbed, NodePath(address).c_str(), port.nodes.back()->Handler(),
                                           nullptr),
@@ -110,6 +113,14 @@ void MockKernel::PlugIn(UsbInstrument& instrument) {
 void MockKernel::Unplug(UsbInstrument& instrument) {
     umockdev_testbed_remove_device(mTestbed, ("/sys" + DevicePath(PortOf(instrument).number)).c_str());
     instrument.Unplug();
+}
+
+void MockKernel::AllowAccess(UsbInstrument& instrument, bool allowed) {
+    using std::filesystem::perms;
+    const std::unique_ptr<gchar, decltype(&g_free)> root(umockdev_testbed_get_root_dir(mTestbed), g_free);
+    const perms readWrite = perms::owner_read | perms::owner_write | perms::group_read | perms::group_write |
+                            perms::others_read | perms::others_write;
+    std::filesystem::permissions(root.get() + PortOf(instrument).node, allowed ? readWrite : perms::none);
 }
 
 void MockKernel::BindKernelDriver(UsbInstrument& instrument) {

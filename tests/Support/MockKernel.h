@@ -32,6 +32,10 @@ public:
     void Unplug(Simulator::UsbInstrument& instrument);
     void PlugIn(Simulator::UsbInstrument& instrument);
 
+    /// Gives or takes away the right to open the instrument's node, which a udev rule grants. A thread that
+    /// may override file modes, as root's may, always has it.
+    void AllowAccess(Simulator::UsbInstrument& instrument, bool allowed);
+
     /// Lets a kernel driver hold the instrument's interface.
     void BindKernelDriver(Simulator::UsbInstrument& instrument);
     bool HasKernelDriver(Simulator::UsbInstrument& instrument);
