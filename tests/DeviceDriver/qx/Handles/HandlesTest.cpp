@@ -10,6 +10,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace Simulator::Scenes;
 using Corvane::ResourceException;
+using Corvane::DeviceDriver::Generic::Measurement::MeasurementHandle;
 using testing::AllOf;
 using testing::Each;
 using testing::ElementsAre;
@@ -48,12 +49,37 @@ TEST_F(Conditions, EachModeStartsWithItsOwn) {
         {Mode::Raw, "Raw", 1, 0, 1, 0, 0.5f},
         {Mode::RawScan, "RawScan", 1, 1, 10, 0, 0.5f},
     };
+    // Nothing but the driver's own conditions, in their order. The modes change values only.
+    using enum PropertyId;
+    constexpr std::uint16_t kHeld[] = {LampOff,
+                                       ExtraTime,
+                                       Gain,
+                                       SkipDarkMeasurement,
+                                       ScanMode,
+                                       IntegrationTime,
+                                       ReadingCount,
+                                       PowerState,
+                                       ConditionItem2005,
+                                       MiscItem2006,
+                                       DeviceVariant,
+                                       DeviceRevision,
+                                       RawValueLimit,
+                                       AdaptiveMode,
+                                       SimulatedDark,
+                                       AllowLogDump,
+                                       ScanTargetFactor,
+                                       ScanMinIntegrationTime,
+                                       ScanReadingCount,
+                                       MeasureItem2021};
     Open(Mode::Emission);
     const std::size_t transfers = mInstrument->TransferCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         mFacade->Activate(c.mode);
-        EXPECT_EQ(mFacade->GetHandle(c.mode)->Whoami(), c.name);
+        const Orvix::Handle& handle = mFacade->GetHandle(c.mode);
+        EXPECT_EQ(handle->Whoami(), c.name);
+        EXPECT_THAT(dynamic_cast<const MeasurementHandle&>(*handle).GetPhysicalConditions().GetPropertyKeys(),
+                    testing::ElementsAreArray(kHeld));
         EXPECT_THAT((std::vector{Long(PropertyId::LampOff), Long(PropertyId::ScanMode),
                                  Long(PropertyId::ReadingCount), Long(PropertyId::AdaptiveMode),
                                  Long(PropertyId::Gain)}),
