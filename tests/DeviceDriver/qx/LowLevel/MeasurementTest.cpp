@@ -75,6 +75,35 @@ TEST(Spectra, GiveTheTrueEmissionAtEveryTimeAndGain) {
     }
 }
 
+TEST(Spectra, AreCalibratedOnlyUnderALampOfTheRightShape) {
+    // Relative to 550 nm, a Planck lamp of 3000 K gives 0.142 at 380 and 390 nm and 1.501 from 600 to 650 nm;
+    // one of 2800 K gives 0.109 and 1.619. The filter takes nine tenths of the violet.
+    const struct {
+        double kelvin;
+        bool uvFilter;
+        std::uint32_t physicalFilter;
+        bool passes;
+    } cases[] = {{3000, false, 128, true},
+                 {2800, false, 128, false},
+                 {3000, true, 130, true},
+                 {3000, true, 128, false},
+                 {3000, false, 130, false}};
+    for (const auto& [kelvin, uvFilter, physicalFilter, passes] : cases) {
+        SCOPED_TRACE(testing::Message() << kelvin << " K, filter " << physicalFilter);
+        Rig rig({.uvFilter = uvFilter, .lamp = {.kelvin = kelvin}});
+        rig.instrument.SetItem(PhysicalFilter, {physicalFilter});
+        DriverCalculation calculation(rig.Load(Properties("CalibrationData")));
+        calculation.Dark(rig.Measure({{ReadingCount, 3}, {LampOff, 1}}).at(0));
+        SensorData white = rig.Measure({{ReadingCount, 3}}).at(0);
+        if (passes) {
+            EXPECT_NO_THROW(calculation.White(white, true, 1.0f));
+        } else {
+            EXPECT_FAILURE(calculation.White(white, true, 1.0f), CalculationException,
+                           "White calculation: White check failed");
+        }
+    }
+}
+
 /// Counts the finite spectra that an instrument with this EEPROM gives. Anything else must be refused.
 int CountSpectra(const EepromImage& image) {
     Rig rig;
