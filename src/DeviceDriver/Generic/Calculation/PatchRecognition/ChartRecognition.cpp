@@ -118,7 +118,9 @@ void ChartRecognition::CreateEdgeLevels(const std::vector<float>& differences,
             static_cast<float>(sums[first + width] - sums[first]) / static_cast<float>(width) * mLevelFactor;
     }
     for (std::size_t step = start; step < end; ++step) {
-        levels[step] = std::max(levels[step], GetLightnessFloor(lightness[step]));
+        // The same floor as that of unstable steps, but rounded in this order.
+        const float floor = mLevelOffset + mLightnessFactor * (100.0f - lightness[step]) / 100.0f;
+        levels[step] = std::max(levels[step], floor);
     }
     if (IsProgressWanted()) {
         NotifyNewFloatValue(RC_Key::RC_EdgeLevel, levels.data(), static_cast<unsigned>(levels.size()));
