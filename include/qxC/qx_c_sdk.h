@@ -182,11 +182,13 @@ QX_API const char* QX_GetOption(const char* key);
  * chose last. The text lasts until the next QX_GetDeviceInfo. */
 QX_API const char* QX_GetDeviceInfo(const char* key);
 
-/* Sets an option. A key that the library does not know is accepted, and has no effect.
+/* Sets an option. A key that the library does not know is accepted, and has no effect. On the
+ * spectrophotometer a decimal number as key names a condition of its driver: a value with a point is a real,
+ * one without an integer, and blanks separate the numbers of a list.
  * QX_InvalidArgument: a NULL or empty text, an unknown mode, or a key that cannot be set.
  * QX_ModeNotSupported: a mode that the instrument lacks, or QX_KEY_RECOGNITION outside the scan modes.
- * QX_WrongDeviceType: an unknown device type.
- * QX_OperationFailed: a colorimetric value that does not exist. */
+ * QX_WrongDeviceType: an unknown device type, or an index beyond 127.
+ * QX_OperationFailed: a colorimetric value that does not exist, or a device type whose index is no number. */
 QX_API QX_ErrorType QX_SetOption(const char* key, const char* value);
 
 /* ---- State ---- */
