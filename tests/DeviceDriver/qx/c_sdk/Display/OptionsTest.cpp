@@ -72,6 +72,12 @@ TEST_F(KestelOptions, AMeasurementNeedsAScreenTypeThatItKnows) {
         EXPECT_EQ(Get(QX_KEY_LAST_CALIBRATION_COUNTER), count);
     }
     EXPECT_EQ(Get(QX_KEY_LAST_CALIBRATION_TIME), "-1");
+
+    // A count that the host stored goes on from there, and stops at the largest.
+    Set(QX_KEY_LAST_CALIBRATION_COUNTER, "2147483646");
+    Measure();
+    Measure();
+    EXPECT_EQ(Get(QX_KEY_LAST_CALIBRATION_COUNTER), "2147483647");
 }
 
 TEST_F(KestelOptions, CheckTheIndexAndTheBufferOfEachColour) {

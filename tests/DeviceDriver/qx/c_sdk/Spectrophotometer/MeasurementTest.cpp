@@ -121,11 +121,23 @@ TEST_F(OrvixMeasurement, TheMonitorModelStartsInEmissionWeightedAsLight) {
     EXPECT_NEAR(LuminanceOfFlatSource(instrument), kLuminanceOfFlatSource, 0.01f * kLuminanceOfFlatSource);
 }
 
-TEST_F(OrvixMeasurement, AFullModelThatCannotBeAskedItsModelIsOpenedAgainLater) {
+TEST_F(OrvixMeasurement, AFullModelWhoseModelCannotBeReadIsOpenedAgainInReflectance) {
+    // The question of the model is the opening's last read of the instrument's misc block.
+    const auto readsMisc = Spectrophotometer::On(Spectrophotometer::kGetMisc);
+    std::size_t miscReads = 0;
+    {
+        Spectrophotometer& instrument = Plug();
+        instrument.StartLog();
+        ASSERT_EQ(QX_IsConnected(), QX_NoError);
+        miscReads = static_cast<std::size_t>(std::ranges::count_if(instrument.TakeLog(), readsMisc));
+        ResetLibrary();
+        instrument.Unplug();
+    }
+    ASSERT_GT(miscReads, 0U);
     Spectrophotometer& instrument = Plug();
-    // The question about the model is the first that reads the instrument's memory after it is open.
-    instrument.Inject({.fault = Fault::Fail, .times = 1000});
-    EXPECT_NE(QX_IsConnected(), QX_NoError);
+    instrument.Inject({.fault = Fault::Fail, .skip = miscReads - 1, .times = 50, .matches = readsMisc});
+    EXPECT_EQ(QX_IsConnected(), QX_DeviceNotConnected);
+    EXPECT_THAT(Get(QX_KEY_EXTENDED_ERROR), testing::HasSubstr("Orvix::IsOrvixMonitor()"));
     instrument.ClearFaults();
 
     EXPECT_EQ(Get(QX_KEY_MEASUREMENT_MODE), QX_MODE_REFLECTANCE);
