@@ -99,6 +99,10 @@ double FlashRecognition::analyzeEnergies(const std::vector<SpectrumData>& scans)
     double mean = 0.0;
     for (std::size_t i = 0; i < scans.size(); ++i) {
         mEnergies[i] = calculateEnergy(scans[i]);
+        // A value that is not finite would pass into every flash next to it.
+        if (!std::isfinite(mEnergies[i])) {
+            throw CalculationException("Data is not valid", Here("FlashRecognition"));
+        }
         highest = std::max(highest, mEnergies[i]);
         lowest = std::min(lowest, mEnergies[i]);
         mean += mEnergies[i] / static_cast<double>(scans.size());

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -149,6 +150,17 @@ TEST_F(Flash, FailureLeavesOnlyFinishedFlashes) {
     for (const Floats& energies : {Floats{1000, 500, 10}, Floats{2e6f}}) {
         EXPECT_FALSE(Recognise(WithEnergies(energies)));
         EXPECT_THAT(mFlashes, IsEmpty());
+    }
+}
+
+TEST_F(Flash, RefusesAReadingThatIsNotFinite) {
+    for (const float odd :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        auto scan = WithEnergies({9, 9, 9, 9, 900, 9, 9, 9, 9, 9});
+        scan[8].LoadData()[0] = odd;
+        EXPECT_FALSE(Recognise(scan));
+        ASSERT_THAT(mFlashes, SizeIs(1));
+        EXPECT_THAT(mFlashes[0].LoadData(), ElementsAre(7.0f));
     }
 }
 
