@@ -151,6 +151,8 @@ TEST_F(Callbacks, DeviceMessageHandlerMayMeasureButNotDropItsOwnContext) {
     EXPECT_EQ(serialNumber, "123456");
     EXPECT_THAT(codes, ElementsAre(QX_OperationFailed, QX_OperationFailed, QX_NoError));
     EXPECT_EQ(QX_GetNumberOfAvailableSamples(), 1);
+    EXPECT_EQ(QX_KeyPressed(), QX_NoError);
+    EXPECT_EQ(QX_KeyPressed(), QX_KeyNotPressed);
     // Elsewhere the drop waits for the handler, and then no message reaches the host any more.
     EXPECT_EQ(QX_SetOption(QX_KEY_RESET, QX_DEVICE_SPECTROPHOTOMETER), QX_NoError);
     EXPECT_EQ(QX_RegisterErrorHandler(nullptr), nullptr);

@@ -175,12 +175,20 @@ TEST_F(HostInput, ReadersTakeTheirKeyBeforeTheyReplaceTheirResult) {
     EXPECT_STREQ(version, "Version 3.1.0  Build 103");
 }
 
-TEST_F(HostInput, MeasurementCounterStopsAtItsLargestValue) {
+TEST_F(HostInput, MeasurementCountersStopAtTheirLargestValue) {
+    auto& display = mBench.Add<Colorimeter>();
+    display.ShowLcd(Colorimeter::kWhite);
     Calibrate(mInstrument, QX_MODE_EMISSION);
-    Set(QX_KEY_LAST_CALIBRATION_COUNTER, "2147483646");
-    for (int measurement = 0; measurement < 2; ++measurement) {
-        Measure(mInstrument, Scenes::Source(Scenes::Flat(1)));
-        EXPECT_EQ(Get(QX_KEY_LAST_CALIBRATION_COUNTER), "2147483647");
+    mInstrument.Present(Scenes::Source(Scenes::Flat(1)));
+    for (const char* type : {QX_DEVICE_SPECTROPHOTOMETER, QX_DEVICE_COLORIMETER}) {
+        SCOPED_TRACE(type);
+        Set(QX_KEY_DEVICE_TYPE, type);
+        Set(QX_KEY_SCREEN_TYPE, "LCD");
+        Set(QX_KEY_LAST_CALIBRATION_COUNTER, "2147483646");
+        for (int measurement = 0; measurement < 2; ++measurement) {
+            Measure();
+            EXPECT_EQ(Get(QX_KEY_LAST_CALIBRATION_COUNTER), "2147483647");
+        }
     }
 }
 
