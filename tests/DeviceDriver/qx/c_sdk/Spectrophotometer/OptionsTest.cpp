@@ -143,6 +143,32 @@ TEST_F(OrvixOptions, ReportTheIndexOfAMissingSampleAsUnsigned) {
     EXPECT_EQ(QX_GetTriStimulus(nullptr, 0), QX_InvalidArgument);
 }
 
+TEST_F(OrvixOptions, RememberTheFilterThatTheAutomaticChoiceTookLast) {
+    Spectrophotometer& instrument = Plug();
+    Calibrate(instrument);
+    // Cyan ink absorbs red, which only the cyan filter passes.
+    Measure(instrument, Scenes::Patch(Scenes::Printed(1, 0, 0)));
+    EXPECT_EQ(QX_GetDeviceInfo(QX_KEY_DENSITY_FILTER_MODE), std::string("not set"));
+
+    Floats densities(QX_DENSITIES_SIZE);
+    std::int32_t chosen = -1;
+    ASSERT_EQ(QX_GetDensities(densities.data(), &chosen, 0), QX_NoError);
+    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(QX_GetDeviceInfo(QX_KEY_DENSITY_FILTER_MODE), std::string("Cyan"));
+    EXPECT_EQ(Get(QX_KEY_DENSITY_FILTER_MODE), "Auto");
+
+    // Another filter mode still says which filter would be chosen, and leaves the record to a single density.
+    Set(QX_KEY_DENSITY_FILTER_MODE, "Magenta");
+    chosen = -1;
+    ASSERT_EQ(QX_GetDensities(densities.data(), &chosen, 0), QX_NoError);
+    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(Get(QX_KEY_LAST_AUTO_DENSITY_FILTER), "Cyan");
+    float magenta = 0;
+    ASSERT_EQ(QX_GetDensity(&magenta, 0), QX_NoError);
+    EXPECT_FLOAT_EQ(magenta, densities[1]);
+    EXPECT_EQ(Get(QX_KEY_LAST_AUTO_DENSITY_FILTER), "not set");
+}
+
 // The functions that a host calls by their addresses.
 
 TEST_F(OrvixOptions, TheCorrectionScalesTheModesLaterReflectances) {
@@ -193,6 +219,8 @@ TEST_F(OrvixOptions, TheHostsSpectraReplaceOnlyMeasuredSamplesOfALiveProxy) {
     setSpectra(proxy, spectra, 3);
     EXPECT_EQ(QX_GetNumberOfAvailableSamples(), 3);
     EXPECT_EQ(SpectrumOf(2), third);
+    setSpectra(proxy, nullptr, 0);
+    EXPECT_EQ(QX_GetNumberOfAvailableSamples(), 0);
 
     // Once its context is gone, the address names nothing.
     ResetLibrary();
