@@ -16,7 +16,8 @@ int WholeHue(float a, float b) {
     if (a == 0.0f) {
         return b > 0.0f ? 90 : 270;
     }
-    const auto angle = static_cast<int>(std::atan(b / a) * (180 / std::numbers::pi));
+    const auto angle =
+        static_cast<int>(static_cast<float>(std::atan(double{b / a})) * (180 / std::numbers::pi));
     if (a < 0.0f) {
         return angle + 180;
     }

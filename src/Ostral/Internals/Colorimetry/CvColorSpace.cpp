@@ -15,7 +15,8 @@ constexpr float kHueOffset = 0.17914f;
 /// The integral of 1/S_L of the CMC formula.
 float CvLightness(float lightness) {
     if (lightness >= 16.0f) {
-        return (0.01765f * lightness + std::log(0.040975f * lightness)) / 0.040975f + 34.7231f;
+        const auto logarithm = static_cast<float>(std::log(double{0.040975f * lightness}));
+        return (0.01765f * lightness + logarithm) / 0.040975f + 34.7231f;
     }
     return lightness / 0.511f;
 }
@@ -30,7 +31,8 @@ float CvHue(float degrees) {
     float corrected = radians + kHueOffset;
     for (std::size_t i = 0; i < a_cvFactor.size(); ++i) {
         const float angle = static_cast<float>(i + 1) * radians;
-        corrected += b_cvFactor[i] * std::cos(angle) + a_cvFactor[i] * std::sin(angle);
+        corrected += b_cvFactor[i] * static_cast<float>(std::cos(double{angle})) +
+                     a_cvFactor[i] * static_cast<float>(std::sin(double{angle}));
     }
     return static_cast<float>(corrected * 180.0f / std::numbers::pi);
 }

@@ -23,13 +23,13 @@ float WeightedDistance(const CVColorVector& reference, const CVColorVector& samp
 /// The cone responses of FMC II.
 struct Cones {
     explicit Cones(const CVColorVector& xyz)
-        : p(0.724 * xyz[0] + 0.382 * xyz[1] - 0.098 * xyz[2]),
-          q(-0.48 * xyz[0] + 1.37 * xyz[1] + 0.1276 * xyz[2]),
-          s(0.686 * xyz[2]) {}
+        : p(static_cast<float>(0.724 * xyz[0] + 0.382 * xyz[1] - 0.098 * xyz[2])),
+          q(static_cast<float>(-0.48 * xyz[0] + 1.37 * xyz[1] + 0.1276 * xyz[2])),
+          s(static_cast<float>(0.686 * xyz[2])) {}
 
-    double p;
-    double q;
-    double s;
+    float p;
+    float q;
+    float s;
 };
 
 /// The term that CIEDE2000 fades its corrections with: 0 for neutral colours, towards 1 for strong ones.
@@ -86,24 +86,36 @@ float EuclideanDistance(const CVColorVector& reference, const CVColorVector& sam
 }
 
 float Fmc2Difference(const CVColorVector& reference, const CVColorVector& sample) {
-    const auto [p, q, s] = Cones(reference);
-    const double y = reference[1];
-    const double norm = p * p + q * q;
-    if (!(norm > 0 && (y > 0 || reference[2] > 0))) {
+    const Cones first(reference);
+    const Cones second(sample);
+    const float y = reference[1];
+    const float norm = first.p * first.p + first.q * first.q;
+    if (!(norm > 0.0f && (y > 0.0f || reference[2] > 0.0f))) {
         return kDeltaEFailure;
     }
-    const double k1 = 0.55669 + y * (0.049434 + y * (-0.00082575 + y * (7.9172e-6 - y * 3.0087e-8)));
-    const double k2 = 0.17548 + y * (0.027556 + y * (-0.00057262 + y * (6.3893e-6 - y * 2.6731e-8)));
-    const double aSquared = 1.73e-5 * norm / (1 + 2.73 * Square(p * q) / (Square(p * p) + Square(q * q)));
-    const double bSquared = 0.0003098 * (s * s + 0.2015 * y * y);
+    // The powers of Y in single precision, the polynomials in double.
+    const float y2 = y * y;
+    const float y3 = y2 * y;
+    const float y4 = y3 * y;
+    const auto k1 = static_cast<float>(double{0.55669f} + 0.049434 * y - 0.00082575 * y2 + 7.9172e-6 * y3 -
+                                       3.0087e-8 * y4);
+    const auto k2 =
+        static_cast<float>(0.17548 + 0.027556 * y - 0.00057262 * y2 + 6.3893e-6 * y3 - 2.6731e-8 * y4);
+    const double p2 = double{first.p} * first.p;
+    const double q2 = double{first.q} * first.q;
+    const auto aSquared =
+        static_cast<float>(1.73e-5 * (p2 + q2) / (1 + 2.73 * p2 * q2 / (p2 * p2 + q2 * q2)));
+    const auto bSquared = static_cast<float>(0.0003098 * (double{first.s} * first.s + 0.2015 * y2));
 
-    const Cones other(sample);
-    const double along = p * (other.p - p) + q * (other.q - q);
-    const double across = q * (other.p - p) - p * (other.q - q);
-    const double redGreen = Square(across) / (aSquared * norm);
-    const double yellowBlue = Square(s * along / norm - (other.s - s)) / bSquared;
-    const double lightness = Square(0.279 * along) / (aSquared * norm);
-    return static_cast<float>(std::sqrt(k1 * k1 * (redGreen + yellowBlue) + k2 * k2 * lightness));
+    const float deltaP = second.p - first.p;
+    const float deltaQ = second.q - first.q;
+    const float deltaS = second.s - first.s;
+    const float along = first.p * deltaP + first.q * deltaQ;
+    const float across = first.q * deltaP - first.p * deltaQ;
+    const float redGreen = Square(across) / (aSquared * norm);
+    const float yellowBlue = Square(first.s * along / norm - deltaS) / bSquared;
+    const float lightness = 0.077841f * Square(along) / (aSquared * norm);
+    return std::sqrt(k1 * k1 * (redGreen + yellowBlue) + k2 * k2 * lightness);
 }
 
 float CmcDifference(const CVColorVector& reference, const CVColorVector& sample, float l, float c) {
