@@ -117,7 +117,9 @@ TEST_F(OrvixMeasurement, TheMonitorModelStartsInEmissionWeightedAsLight) {
     Spectrophotometer& instrument = Plug({.monitorOnly = true, .ambientLight = false});
     EXPECT_EQ(Get(QX_KEY_MEASUREMENT_MODE), QX_MODE_EMISSION);
     EXPECT_EQ(Get(QX_KEY_AVAILABLE_MODES), QX_MODE_EMISSION);
-    Calibrate(instrument, QX_MODE_EMISSION);
+    // Without selecting the mode, which would set its illumination.
+    instrument.Present(Scenes::WhiteTile());
+    ASSERT_EQ(QX_Calibrate(), QX_NoError) << LastError();
     EXPECT_NEAR(LuminanceOfFlatSource(instrument), kLuminanceOfFlatSource, 0.01f * kLuminanceOfFlatSource);
 }
 
