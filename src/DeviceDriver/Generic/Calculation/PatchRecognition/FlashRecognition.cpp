@@ -88,6 +88,10 @@ void FlashRecognition::findFlashes(const std::vector<SpectrumData>& scans,
     for (std::size_t flash = 0; flash < numberOfFlashes(); ++flash) {
         std::vector<float> exposure = createFlash(scans, createAmbientLight(scans, flash), flash);
         normalizeTimeBase(exposure, scans.front().GetIntegrationTime());
+        // A time that is not finite, or sums beyond the range of a float.
+        if (!std::ranges::all_of(exposure, [](float value) { return std::isfinite(value); })) {
+            throw CalculationException("Data is not valid", Here("FlashRecognition"));
+        }
         patches.emplace_back(std::move(exposure), scans.front().GetIntegrationTime(),
                              scans.front().GetGain());
     }

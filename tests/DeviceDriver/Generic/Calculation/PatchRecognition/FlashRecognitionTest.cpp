@@ -164,5 +164,16 @@ TEST_F(Flash, RefusesAReadingThatIsNotFinite) {
     }
 }
 
+TEST_F(Flash, NeverGivesAnExposureThatIsNotFinite) {
+    auto scan = WithEnergies({9, 9, 9, 9, 900, 9, 9, 9, 9, 9});
+    scan[0].SetIntegrationTime(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FALSE(Recognise(scan));
+    EXPECT_THAT(mFlashes, IsEmpty());
+
+    scan = WithEnergies({9, 9, 9, 9, 3e38f, 3e38f, 9, 9, 9, 9});
+    EXPECT_FALSE(Recognise(scan));
+    EXPECT_THAT(mFlashes, IsEmpty());
+}
+
 }  // namespace
 }  // namespace Corvane::DeviceDriver::Generic::Calculation
