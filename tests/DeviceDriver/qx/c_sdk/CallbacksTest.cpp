@@ -158,5 +158,22 @@ TEST_F(Callbacks, DeviceMessageHandlerMayMeasureButNotDropItsOwnContext) {
     EXPECT_EQ(QX_RegisterErrorHandler(nullptr), nullptr);
 }
 
+TEST_F(Callbacks, DeviceMessageHandlerThatThrowsMissesNoLaterMessage) {
+    int presses = 0;
+    std::promise<void> second;
+    OnMessage([&](QX_DeviceMessage message, const char*) {
+        if (message == QX_KeyPressedMessage && ++presses == 2) {
+            second.set_value();
+        }
+        throw 42;
+    });
+    mInstrument.PressButton();
+    mInstrument.PressButton();
+    ASSERT_EQ(second.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    Measure();
+    // Waits for the handler to return.
+    Set(QX_KEY_RESET, QX_DEVICE_SPECTROPHOTOMETER);
+}
+
 }  // namespace
 }  // namespace Testing

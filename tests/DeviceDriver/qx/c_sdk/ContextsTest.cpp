@@ -34,8 +34,14 @@ TEST_F(Contexts, WithoutAnInstrumentAnswerWhatNeedsNone) {
         EXPECT_EQ(Get(QX_KEY_CONNECTION), "no");
         EXPECT_EQ(Get(QX_KEY_VERSION), kVersion);
         EXPECT_EQ(Get(QX_KEY_DEVICE_TYPE), deviceType);
+        EXPECT_EQ(Get(QX_KEY_AVAILABLE_SAMPLES), "");
         EXPECT_EQ(QX_TriggerMeasurement(), QX_DeviceNotConnected);
         EXPECT_EQ(QX_Calibrate(), QX_DeviceNotConnected);
+        // Without a mode to name, the reset of the current one has nothing to reset.
+        reports->clear();
+        EXPECT_EQ(QX_SetOption(QX_KEY_MEASUREMENT_MODE, "Reset"), QX_InvalidArgument);
+        EXPECT_EQ(reports->back(),
+                  (Report{"QX_SetOption", QX_InvalidArgument, "parameter must not be empty"}));
     }
 }
 
