@@ -172,6 +172,25 @@ TEST_F(Contexts, LastErrorIsThatOfThePreviousCallWithItsTrace) {
     EXPECT_EQ(LastError(), "no error");
 }
 
+TEST_F(Contexts, DeviceTypeNamesReadBackAsTheyAreMeant) {
+    const std::pair<const char*, const char*> names[] = {
+        {"Orvix 3", "Orvix3"},
+        {"Orvix3x", "Orvix3"},
+        {"Orvix0", QX_DEVICE_SPECTROPHOTOMETER},
+        {"Orvix127", "Orvix127"},
+        {"Orvix1000", QX_DEVICE_COLORIMETER},
+        {QX_DEVICE_COLORIMETER, QX_DEVICE_COLORIMETER},
+        {QX_DEVICE_SPECTROPHOTOMETER, QX_DEVICE_SPECTROPHOTOMETER},
+    };
+    for (const auto& [name, type] : names) {
+        Select(name);
+        EXPECT_EQ(Get(QX_KEY_DEVICE_TYPE), type) << name;
+        // What reads back selects the same context.
+        Select(Get(QX_KEY_DEVICE_TYPE).c_str());
+        EXPECT_EQ(Get(QX_KEY_DEVICE_TYPE), type) << name;
+    }
+}
+
 TEST_F(Contexts, RegisteringReturnsTheHandlerBeforeOrTheOneGiven) {
     const QX_ErrorHandler first = [](auto...) {};
     const QX_ErrorHandler second = [](auto...) {};
