@@ -108,6 +108,15 @@ TEST_F(KestelMeasurement, KeepsItsModeWhenItOpensTheInstrumentAgain) {
     EXPECT_THAT(MeasureXyz(), Reads({548.3, 500, 177.9}));
     EXPECT_EQ(Get(QX_KEY_MEASUREMENT_MODE), QX_MODE_AMBIENT_LIGHT);
 
+    // A measurement that fails at first is tried again on the instrument opened anew, in the same mode.
+    // Before it, the call asks twice whether the instrument is connected.
+    const std::size_t before = instrument.TransferCount();
+    ASSERT_EQ(QX_IsConnected(), QX_NoError);
+    instrument.Inject({.skip = 2 * (instrument.TransferCount() - before)});
+    EXPECT_THAT(MeasureXyz(), Reads({548.3, 500, 177.9}));
+    EXPECT_EQ(instrument.FaultsFired(), 1U);
+    EXPECT_EQ(Get(QX_KEY_MEASUREMENT_MODE), QX_MODE_AMBIENT_LIGHT);
+
     // Another instrument in its place lacks ambient light: only measuring fails, until the host switches
     // mode.
     instrument.Unplug();
@@ -124,18 +133,28 @@ TEST_F(KestelMeasurement, KeepsItsModeWhenItOpensTheInstrumentAgain) {
     EXPECT_THAT(MeasureXyz(), Reads(Colorimeter::kWhite));
 }
 
-TEST_F(KestelMeasurement, NeverMeasuresAsAnLcdForWantOfAConnection) {
+TEST_F(KestelMeasurement, NeverCalibratesAsAnLcdForWantOfAConnection) {
     Colorimeter& instrument = Plug();
     Set(QX_KEY_SCREEN_TYPE, "CRT");
     instrument.ShowCrt(Colorimeter::kWhite);
     Measure();
+
+    // The connection test asks for the version, and so does opening. Here the instrument answers the opening
+    // in between, but neither test. As an LCD it would calibrate without asking anything more.
+    instrument.Inject({.times = 2, .matches = [versions = 0](const Simulator::Transfer& transfer) mutable {
+                           constexpr Simulator::UsbSetup kAskForVersion{0xC2, 0, 1, 0};
+                           return transfer.setup == kAskForVersion && ++versions % 2 == 1;
+                       }});
+    EXPECT_EQ(QX_Calibrate(), QX_DeviceNotConnected);
+    EXPECT_EQ(LastError(), "qx-Display not connected !");
+    EXPECT_EQ(instrument.FaultsFired(), 2U);
+    EXPECT_EQ(QX_GetNumberOfAvailableSamples(), 0);
+
     instrument.Unplug();
     for (const auto call : {QX_Calibrate, QX_TriggerMeasurement}) {
         EXPECT_EQ(call(), QX_DeviceNotConnected);
         EXPECT_EQ(QX_GetNumberOfAvailableSamples(), -1);
     }
-    instrument.PlugIn();
-    EXPECT_EQ(QX_GetNumberOfAvailableSamples(), 0);
 }
 
 TEST_F(KestelMeasurement, AReadingWithoutAChromaticityIsAFailure) {
