@@ -92,6 +92,13 @@ Bytes Colorimeter::ExtendedEeprom() const {
     return mHardware.extendedEeprom;
 }
 
+Bytes Colorimeter::FactoryArea() const {
+    const auto lock = Lock();
+    Bytes area = mHardware.eeprom;
+    Overwrite(area, Display::DarkCurrentAddress(mHardware.model), Bytes(3 * sizeof(float), 0xFF));
+    return area;
+}
+
 void Colorimeter::SetEeprom(std::size_t address, const Bytes& bytes) {
     const auto lock = Lock();
     Overwrite(mHardware.eeprom, address, bytes);

@@ -58,6 +58,8 @@ public:
 
     Bytes Eeprom() const;
     Bytes ExtendedEeprom() const;
+    /// The EEPROM with its dark offsets erased: what no use of the instrument may change.
+    Bytes FactoryArea() const;
     /// Overwrites bytes behind the host's back; those past the end are dropped. See `Display::FloatBytes`.
     void SetEeprom(std::size_t address, const Bytes& bytes);
     void SetExtendedEeprom(std::size_t address, const Bytes& bytes);

@@ -123,6 +123,10 @@ Image FactoryEeprom(const Model& model) {
     return image;
 }
 
+std::size_t DarkCurrentAddress(const Model& model) {
+    return model.HasCompactLayout() ? 44 : 103;
+}
+
 Image FactoryExtendedEeprom(const Model& model) {
     if (model.commands != CommandSet::Solen) {
         return {};

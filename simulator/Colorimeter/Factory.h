@@ -37,6 +37,10 @@ Triple FactoryDarkCurrent(const Model& model);
 /// 256 bytes of data version 13, with both slots in use: LCD in the first, CRT in the second.
 std::vector<std::uint8_t> FactoryEeprom(const Model& model);
 
+/// Where the host stores the three dark offsets that it measures, as floats: the one field of the image that
+/// it may rewrite in use.
+std::size_t DarkCurrentAddress(const Model& model);
+
 /// 65536 bytes on kinds 10 and 11, else none.
 std::vector<std::uint8_t> FactoryExtendedEeprom(const Model& model);
 
