@@ -152,7 +152,7 @@ TEST_F(Contexts, ResetDropsAContextOrOneModeOnly) {
 }
 
 TEST_F(Contexts, LastErrorIsThatOfThePreviousCallWithItsTrace) {
-    mBench.Add<Spectrophotometer>();
+    auto& instrument = mBench.Add<Spectrophotometer>();
     EXPECT_EQ(Get(QX_KEY_EXTENDED_ERROR), "no error\n\n\n");
     Floats buffer(QX_SPECTRUM_SIZE);
     EXPECT_EQ(QX_GetSpectrum(buffer.data(), 0), QX_IndexOutOfRange);
@@ -170,6 +170,14 @@ TEST_F(Contexts, LastErrorIsThatOfThePreviousCallWithItsTrace) {
     EXPECT_THAT(Get(QX_KEY_EXTENDED_ERROR), testing::StartsWith("lexical_cast(): fail to convert 'x'"));
     EXPECT_EQ(QX_IsConnected(), QX_NoError);
     EXPECT_EQ(LastError(), "no error");
+
+    // A lost instrument is the one failure that keeps the type of its cause, and all of its trace.
+    instrument.Unplug();
+    EXPECT_EQ(QX_TriggerMeasurement(), QX_DeviceNotConnected);
+    const std::string lost = Get(QX_KEY_EXTENDED_ERROR);
+    EXPECT_THAT(lost, testing::HasSubstr("IOException\n"));
+    EXPECT_THAT(lost,
+                testing::MatchesRegex(".*\n::QX_TriggerMeasurement\\(\\): [^\n]*qx_c_sdk.cpp:[0-9]+\n"));
 }
 
 TEST_F(Contexts, DeviceTypeNamesReadBackAsTheyAreMeant) {
