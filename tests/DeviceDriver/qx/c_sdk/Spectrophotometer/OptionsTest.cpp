@@ -112,6 +112,8 @@ TEST_F(OrvixOptions, PassNumberedConditionsToTheDriverAsTheirTextSays) {
         EXPECT_EQ(QX_SetOption(reprogramming, "1"), QX_OperationFailed);
         EXPECT_THAT(LastError(), testing::StartsWith(std::string("invalid property id ") + reprogramming));
     }
+    // Neither is this a condition, but text.
+    Set("70000", "1");
     Set("Colour of the cat", "grey");
     EXPECT_EQ(QX_GetOption("Colour of the cat"), std::string());
     EXPECT_EQ(LastError(), "Unknown argument Colour of the cat");
