@@ -140,9 +140,12 @@ MockKernel::Port& MockKernel::PortOf(const UsbInstrument& instrument) {
 
 // GLib locks with bare futexes, which the thread sanitizer cannot see, so it takes umockdev's own hand-overs
 // between threads for races. Naming all of GLib would also hide the races of our callbacks.
+// libusb's synchronous calls wait for a plain flag, which whichever thread handles the context's events sets
+// once it is done with the transfer, so freeing the transfer looks like a race with that thread's last lock.
 // NOLINTNEXTLINE(bugprone-reserved-identifier, readability-identifier-naming): the sanitizer's hook.
 extern "C" const char* __tsan_default_suppressions() {
     return "race:libumockdev.so\n"
            "race:^g_*alloc\n"
-           "race:^g_strdup$\n";
+           "race:^g_strdup$\n"
+           "race:^libusb_free_transfer$\n";
 }
