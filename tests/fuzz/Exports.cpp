@@ -1,0 +1,586 @@
+// Sequences of exported calls on a simulated bench: both instruments, the scene in front of them, faults on
+// the wire, option keys and values from the header and from the input, and handlers that call back in. Every
+// call returns one of the codes, a success leaves finite values, the error handler is never called from
+// inside itself, and the spectrophotometer's table and calibration are unchanged to the byte.
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Bench/Bench.h"
+#include "Spectrophotometer/Charts.h"
+#include "Spectrophotometer/Spectrophotometer.h"
+#include "fuzz/ColorimeterChecks.h"
+#include "fuzz/Input.h"
+#include "qxC/qx_c_sdk.h"
+
+namespace {
+
+using Fuzzing::Input;
+using Simulator::Colorimeter;
+using Simulator::Fault;
+using Simulator::Spectrophotometer;
+namespace Scenes = Simulator::Scenes;
+
+[[noreturn]] void Fail(const char* what, const char* detail = "") {
+    std::fprintf(stderr, "%s %s\n", what, detail);
+    std::abort();
+}
+
+constexpr const char* kKeys[] = {
+    QX_KEY_VERSION,
+    QX_KEY_DEVICE_TYPE,
+    QX_KEY_CONNECTION,
+    QX_KEY_LAST_ERROR,
+    QX_KEY_EXTENDED_ERROR,
+    QX_KEY_RESET,
+    QX_KEY_MEASUREMENT_MODE,
+    QX_KEY_AVAILABLE_MODES,
+    QX_KEY_AVAILABLE_SAMPLES,
+    QX_KEY_IS_KEY_PRESSED,
+    QX_KEY_SERIAL_NUMBER,
+    QX_KEY_PHYSICAL_FILTER,
+    QX_KEY_LAST_CALIBRATION_TIME,
+    QX_KEY_LAST_CALIBRATION_COUNTER,
+    QX_KEY_COLOR_SPACE,
+    QX_KEY_ILLUMINATION,
+    QX_KEY_OBSERVER,
+    QX_KEY_WHITE_BASE,
+    QX_KEY_DENSITY_STANDARD,
+    QX_KEY_DENSITY_FILTER_MODE,
+    QX_KEY_RECOGNITION,
+    QX_KEY_ADAPTIVE_MODE,
+    QX_KEY_BEEP,
+    QX_KEY_LAST_AUTO_DENSITY_FILTER,
+    QX_KEY_PROXY_ADDRESS,
+    QX_KEY_SET_CORRECTUR_SPECTRUM,
+    QX_KEY_SET_SPECTRUM_VECTOR,
+    QX_KEY_SCREEN_TYPE,
+    QX_KEY_PATCH_INTENSITY,
+    "ColorSpaceDescription.DeltaEFormula",
+    "ColorSpaceDescription.AbsoluteOrDeltaVector",
+    "Physical.Filter",
+    // Conditions and instrument data by number.
+    "2000",
+    "2001",
+    "2002",
+    "2003",
+    "2007",
+    "2008",
+    "2009",
+    "2010",
+    "2011",
+    "2014",
+    "2015",
+    "7014",
+    "9189",
+    "1004",
+    "1211",
+    "3012",
+    "10010",
+    "10021",
+    "20000",
+    "20001",
+    "20002",
+    "20003",
+    "",
+};
+
+constexpr const char* kValues[] = {
+    QX_MODE_REFLECTANCE,
+    QX_MODE_REFLECTANCE_SCAN,
+    QX_MODE_EMISSION,
+    QX_MODE_AMBIENT_LIGHT,
+    QX_MODE_AMBIENT_LIGHT_SCAN,
+    QX_DEVICE_SPECTROPHOTOMETER,
+    QX_DEVICE_COLORIMETER,
+    QX_RESET_ALL,
+    "Orvix1",
+    "Orvix127",
+    "Orvix128",
+    "Orvix200",
+    "Orvix-1",
+    "Orvix1000",
+    "Reset",
+    "ResetAll",
+    "yes",
+    "no",
+    "CIELab",
+    "CIEXYZ",
+    "CIExyY",
+    "CIELCh",
+    "CIELuv",
+    "HunterLab",
+    "RGB",
+    "D50",
+    "D65",
+    "A",
+    "F",
+    "Emission",
+    "TwoDegree",
+    "TenDegree",
+    "Absolute",
+    "Paper",
+    "Automatic",
+    "DIN",
+    "ANSIT",
+    "ANSIA",
+    "Auto",
+    "Max",
+    "Cyan",
+    "Black",
+    "LCD",
+    "CRT",
+    "Bright",
+    "Bleak",
+    "2000",
+    "CMC",
+    "0",
+    "1",
+    "-1",
+    "0.02",
+    "0.0",
+    "-0.5",
+    "1e30",
+    "nan",
+    "5001",
+    "2147483648",
+    "0.5 0.5",
+    "1 2 3",
+    "%n%s",
+    "",
+};
+
+// Handler behaviour for the current input.
+enum class Reaction : std::uint8_t { None, Query, Measure, Reset, Throw };
+Reaction gOnError = Reaction::None;
+Reaction gOnProgress = Reaction::None;
+int gErrorDepth = 0;
+std::atomic<int> gMessages = 0;
+
+void OnError(const char* function, QX_ErrorType /*code*/, const char* message) {
+    if (function == nullptr || message == nullptr) {
+        Fail("The error handler got no text");
+    }
+    if (gErrorDepth > 0) {
+        Fail("The error handler was called from inside itself, in", function);
+    }
+    ++gErrorDepth;
+    struct Leave {
+        ~Leave() { --gErrorDepth; }
+    } leave;
+    switch (gOnError) {
+    case Reaction::Query:
+        if (QX_GetOption(QX_KEY_LAST_ERROR) == nullptr) {
+            Fail("An option was NULL");
+        }
+        break;
+    case Reaction::Measure:
+        QX_TriggerMeasurement();
+        QX_GetNumberOfAvailableSamples();
+        break;
+    case Reaction::Reset:
+        QX_SetOption(QX_KEY_MEASUREMENT_MODE, "Reset");
+        break;
+    case Reaction::Throw:
+        throw QXSDK::Exception();
+    default:
+        break;
+    }
+}
+
+void React() {
+    switch (gOnProgress) {
+    case Reaction::Query:
+        QX_GetNumberOfAvailableSamples();
+        QX_GetOption(QX_KEY_MEASUREMENT_MODE);
+        break;
+    case Reaction::Measure:
+        if (QX_TriggerMeasurement() != QX_OperationFailed) {
+            Fail("A trigger from a progress callback was not refused");
+        }
+        break;
+    case Reaction::Reset:
+        if (QX_SetOption(QX_KEY_MEASUREMENT_MODE, "Reset") != QX_OperationFailed) {
+            Fail("A reset from a progress callback was not refused");
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void OnFloats(RC_Key /*key*/, const float* values, unsigned count) {
+    volatile float sum = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        sum = sum + values[i];
+    }
+    React();
+}
+
+void OnLongs(RC_Key /*key*/, const std::int32_t* values, unsigned count) {
+    volatile std::int32_t sum = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        sum = sum + values[i];
+    }
+    React();
+}
+
+void OnMessage(QX_DeviceMessage /*message*/, const char* /*serialNumber*/) {
+    ++gMessages;
+}
+
+bool IsCode(QX_ErrorType code) {
+    switch (code) {
+    case QX_NoError:
+    case QX_DeviceNotConnected:
+    case QX_CalculationFailed:
+    case QX_KeyNotPressed:
+    case QX_NoSubstrateSet:
+    case QX_ModeNotSupported:
+    case QX_RecognitionFailed:
+    case QX_IndexOutOfRange:
+    case QX_OperationFailed:
+    case QX_InvalidArgument:
+    case QX_WrongDeviceType:
+        return true;
+    }
+    return false;
+}
+
+void Expect(QX_ErrorType code, const char* function) {
+    if (!IsCode(code)) {
+        Fail("No such code, from", function);
+    }
+}
+
+/// After a success every value is finite. The buffer is exactly as long as the header says.
+void ExpectResult(QX_ErrorType code, const std::vector<float>& values, const char* function) {
+    Expect(code, function);
+    if (code != QX_NoError) {
+        return;
+    }
+    for (const float value : values) {
+        if (!std::isfinite(value)) {
+            Fail("A success gave a value that is not finite, from", function);
+        }
+    }
+}
+
+std::string Text(Input& input, std::span<const char* const> dictionary) {
+    switch (input.Byte() % 4) {
+    case 0:
+        return input.Text();
+    case 1:
+        return std::to_string(static_cast<std::int32_t>(input.Number(4)));
+    default:
+        return input.Pick(dictionary);
+    }
+}
+
+std::int32_t Index(Input& input) {
+    constexpr std::int32_t kIndices[] = {-1, 0, 1, 2, 23, 24, -2, INT32_MIN, INT32_MAX, 5000};
+    return input.Bit() ? input.Pick(kIndices) : input.Byte();
+}
+
+std::vector<float> Spectrum(Input& input) {
+    constexpr float kLevels[] = {0.5f,
+                                 0.0f,
+                                 1.0f,
+                                 -1.0f,
+                                 1e30f,
+                                 std::numeric_limits<float>::quiet_NaN(),
+                                 std::numeric_limits<float>::infinity(),
+                                 0.85f};
+    return std::vector<float>(QX_SPECTRUM_SIZE, input.Pick(kLevels));
+}
+
+class Session {
+public:
+    explicit Session(Input& input) : mInput(input) {
+        const std::uint8_t instruments = input.Byte();
+        if ((instruments & 3) != 3) {
+            const std::uint16_t revision = (instruments & 4) != 0 ? 300 : 301;
+            mSpectrophotometers.push_back(&mBench.Add<Spectrophotometer>(
+                Spectrophotometer::Model{.revision = revision, .monitorOnly = (instruments & 8) != 0}));
+            if ((instruments & 16) != 0) {
+                mSpectrophotometers.push_back(
+                    &mBench.Add<Spectrophotometer>(Spectrophotometer::Model{.serialNumber = 654321}));
+            }
+        }
+        if ((instruments & 3) != 0) {
+            constexpr int kKinds[] = {20, 9, 4, 19, 2, 11};
+            mColorimeter = &mBench.Add<Colorimeter>(input.Pick(kKinds));
+            mColorimeterEeprom = mColorimeter->Eeprom();
+        }
+        for (Spectrophotometer* instrument : mSpectrophotometers) {
+            mFactory.push_back(instrument->Eeprom().FactoryArea());
+        }
+    }
+
+    ~Session() {
+        // The contexts go first, while the bench that they use is still there.
+        QX_RegisterErrorHandler(nullptr);
+        QX_RegisterRecognitionCallback(nullptr, nullptr);
+        QX_SetOption(QX_KEY_DEVICE_TYPE, QX_DEVICE_SPECTROPHOTOMETER);
+        QX_SetOption(QX_KEY_BEEP, "yes");
+        QX_SetOption(QX_KEY_RESET, QX_RESET_ALL);
+    }
+
+    void Run() {
+        for (int call = 0; call < 48 && !mInput.Empty(); ++call) {
+            try {
+                Call(mInput.Byte() % 22);
+            } catch (const QXSDK::Exception&) {
+            }
+        }
+        QX_SetOption(QX_KEY_RESET, QX_RESET_ALL);
+        for (std::size_t i = 0; i < mSpectrophotometers.size(); ++i) {
+            if (mSpectrophotometers[i]->Eeprom().FactoryArea() != mFactory[i]) {
+                Fail("The table or the calibration changed");
+            }
+        }
+        if (mColorimeter != nullptr) {
+            Fuzzing::CheckColorimeterWrites(*mColorimeter, mColorimeterEeprom, false);
+        }
+    }
+
+private:
+    Spectrophotometer* AnySpectrophotometer() {
+        return mSpectrophotometers.empty()
+                   ? nullptr
+                   : mSpectrophotometers[mInput.Byte() % 2 % mSpectrophotometers.size()];
+    }
+
+    void Call(std::uint8_t function) {
+        Input& input = mInput;
+        switch (function) {
+        case 0:
+        case 1: {
+            const std::string key = Text(input, kKeys);
+            const std::string value = Text(input, kValues);
+            Expect(QX_SetOption(input.Bit() ? nullptr : key.c_str(), input.Bit() ? nullptr : value.c_str()),
+                   "QX_SetOption");
+            break;
+        }
+        case 2: {
+            const std::string key = Text(input, kKeys);
+            if (QX_GetOption(input.Bit() ? nullptr : key.c_str()) == nullptr) {
+                Fail("QX_GetOption gave NULL");
+            }
+            break;
+        }
+        case 3:
+            if (QX_GetDeviceInfo(Text(input, kKeys).c_str()) == nullptr) {
+                Fail("QX_GetDeviceInfo gave NULL");
+            }
+            break;
+        case 4:
+            Expect(QX_Calibrate(), "QX_Calibrate");
+            break;
+        case 5:
+        case 6:
+            Expect(QX_TriggerMeasurement(), "QX_TriggerMeasurement");
+            break;
+        case 7: {
+            constexpr std::int32_t kCounts[] = {25, 1, 2, 0, -1, 5000, 5001, INT32_MIN};
+            Expect(QX_TriggerCountedScan(input.Pick(kCounts)), "QX_TriggerCountedScan");
+            break;
+        }
+        case 8: {
+            std::vector<float> spectrum(QX_SPECTRUM_SIZE);
+            const bool null = input.Byte() == 0xFF;
+            ExpectResult(QX_GetSpectrum(null ? nullptr : spectrum.data(), Index(input)), spectrum,
+                         "QX_GetSpectrum");
+            break;
+        }
+        case 9: {
+            std::vector<float> colour(QX_TRISTIMULUS_SIZE);
+            const bool null = input.Byte() == 0xFF;
+            ExpectResult(QX_GetTriStimulus(null ? nullptr : colour.data(), Index(input)), colour,
+                         "QX_GetTriStimulus");
+            break;
+        }
+        case 10: {
+            std::vector<float> densities(QX_DENSITIES_SIZE);
+            std::int32_t filter = -7;
+            const bool withFilter = input.Bit();
+            const QX_ErrorType code =
+                QX_GetDensities(densities.data(), withFilter ? &filter : nullptr, Index(input));
+            ExpectResult(code, densities, "QX_GetDensities");
+            if (code == QX_NoError && withFilter && (filter < 0 || filter >= QX_DENSITIES_SIZE)) {
+                Fail("QX_GetDensities chose no filter");
+            }
+            break;
+        }
+        case 11: {
+            std::vector<float> density(1);
+            ExpectResult(QX_GetDensity(input.Bit() ? nullptr : density.data(), Index(input)), density,
+                         "QX_GetDensity");
+            break;
+        }
+        case 12: {
+            const std::vector<float> paper = Spectrum(input);
+            Expect(QX_SetSubstrate(input.Byte() == 0xFF ? nullptr : paper.data()), "QX_SetSubstrate");
+            break;
+        }
+        case 13:
+            Expect(QX_IsConnected(), "QX_IsConnected");
+            Expect(QX_KeyPressed(), "QX_KeyPressed");
+            if (QX_GetNumberOfAvailableSamples() < -1) {
+                Fail("A negative sample count");
+            }
+            break;
+        case 14:
+            gOnError = static_cast<Reaction>(input.Byte() % 5);
+            QX_RegisterErrorHandler(input.Bit() ? nullptr : OnError);
+            break;
+        case 15:
+            QX_RegisterDeviceMessageHandler(input.Bit() ? nullptr : OnMessage);
+            break;
+        case 16:
+            gOnProgress = static_cast<Reaction>(input.Byte() % 4);
+            QX_RegisterRecognitionCallback(input.Bit() ? nullptr : OnFloats, OnLongs);
+            break;
+        case 17:
+            Present(input);
+            break;
+        case 18:
+            Disturb(input);
+            break;
+        case 19:
+            CallHostFunction(input);
+            break;
+        case 20:
+            if (auto* instrument = AnySpectrophotometer()) {
+                instrument->PressButton();
+            }
+            break;
+        default:
+            if (mColorimeter != nullptr) {
+                const double scale = input.Byte() / 32.0;
+                switch (input.Byte() % 4) {
+                case 0:
+                    mColorimeter->ShowLcd({95.047 * scale, 100 * scale, 108.883 * scale});
+                    break;
+                case 1:
+                    mColorimeter->ShowCrt({95.047 * scale, 100 * scale, 108.883 * scale});
+                    break;
+                case 2:
+                    mColorimeter->ShowAmbient({95.047 * scale, 100 * scale, 108.883 * scale});
+                    break;
+                default:
+                    mColorimeter->Cover();
+                    break;
+                }
+            }
+            break;
+        }
+    }
+
+    void Present(Input& input) {
+        auto* instrument = AnySpectrophotometer();
+        if (instrument == nullptr) {
+            return;
+        }
+        const double level = input.Byte() / 255.0;
+        switch (input.Byte() % 6) {
+        case 0:
+            instrument->Present(Scenes::WhiteTile());
+            break;
+        case 1:
+            instrument->Present(Scenes::Patch(Scenes::Flat(level)));
+            break;
+        case 2:
+            instrument->Present(Scenes::Source(Scenes::Flat(4 * level)));
+            break;
+        case 3:
+            instrument->Present(Scenes::AmbientLight(Scenes::Flat(4 * level)));
+            break;
+        case 4:
+            instrument->Present(Scenes::Strip(Scenes::ChartPatches(input.Byte() % 30)));
+            break;
+        default:
+            instrument->Present(
+                Scenes::Flash(Scenes::Flat(level), Scenes::Flat(200 * level), input.Byte() % 8));
+            break;
+        }
+    }
+
+    void Disturb(Input& input) {
+        auto* instrument = AnySpectrophotometer();
+        if (instrument == nullptr) {
+            return;
+        }
+        switch (input.Byte() % 4) {
+        case 0:
+            instrument->Unplug();
+            break;
+        case 1:
+            instrument->PlugIn();
+            break;
+        case 2:
+            instrument->ClearFaults();
+            break;
+        default:
+            instrument->Inject({.fault = static_cast<Fault>(input.Byte() % 5),
+                                .skip = input.Byte() % 64U,
+                                .times = input.Byte() % 3U + 1});
+            break;
+        }
+    }
+
+    void CallHostFunction(Input& input) {
+        const auto address = [](const char* key) {
+            return static_cast<std::uintptr_t>(std::strtoull(QX_GetOption(key), nullptr, 10));
+        };
+        const std::uintptr_t proxy = address(QX_KEY_PROXY_ADDRESS);
+        if (proxy != 0) {
+            mStaleProxy = mLastProxy;
+            mLastProxy = proxy;
+        }
+        const std::uintptr_t targets[] = {proxy, mStaleProxy, proxy + 8, 0};
+        void* target = reinterpret_cast<void*>(input.Pick(targets));
+        const auto correct =
+            reinterpret_cast<QX_SetCorrecturSpectrumFunction>(address(QX_KEY_SET_CORRECTUR_SPECTRUM));
+        const auto replace =
+            reinterpret_cast<QX_SetSpectrumVectorFunction>(address(QX_KEY_SET_SPECTRUM_VECTOR));
+        const std::vector<float> spectrum = Spectrum(input);
+        if (input.Bit()) {
+            if (correct != nullptr) {
+                correct(target, input.Bit(), input.Byte() == 0xFF ? nullptr : spectrum.data());
+            }
+        } else if (replace != nullptr) {
+            std::vector<const float*> spectra(input.Byte() % 4, spectrum.data());
+            if (!spectra.empty() && input.Byte() == 0xFF) {
+                spectra.back() = nullptr;
+            }
+            const std::int32_t count = static_cast<std::int32_t>(spectra.size()) - (input.Bit() ? 2 : 0);
+            replace(target, spectra.empty() ? nullptr : spectra.data(), count);
+        }
+    }
+
+    Input& mInput;
+    Simulator::Bench mBench;
+    std::vector<Simulator::Spectrophotometer*> mSpectrophotometers;
+    std::vector<Simulator::Bytes> mFactory;
+    Colorimeter* mColorimeter = nullptr;
+    Simulator::Bytes mColorimeterEeprom;
+    std::uintptr_t mLastProxy = 0;
+    std::uintptr_t mStaleProxy = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input input(data, size);
+    gOnError = Reaction::None;
+    gOnProgress = Reaction::None;
+    Session session(input);
+    session.Run();
+    return 0;
+}
