@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "Support/MockKernel.h"
+#include "Support/SdkFixture.h"
+
+// For tests of the library as it ships: linked as a shared library, on the real clock, with simulated
+// instruments behind real libusb. The helpers of SdkFixture.h work here as well.
+
+namespace Testing {
+
+/// Whatever a test opens is closed before its instruments go.
+class ShippedLibrary : public testing::Test {
+protected:
+    void TearDown() override { ResetLibrary(); }
+
+    MockKernel mKernel;
+};
+
+/// CIEDE2000 between a colour that the library measured and one that the simulator knows.
+float DeltaE00(const Floats& measured, const std::array<double, 3>& truth);
+
+/// Each value within that share of the truth's.
+testing::Matcher<const Floats&> NearShare(const std::array<double, 3>& truth, double share);
+
+}  // namespace Testing
