@@ -141,6 +141,9 @@ TEST_F(DateTimeInCentralEurope, ShowsTheLibrarysClockAsLocalTime) {
 TEST_F(DateTimeInCentralEurope, ReadsTextAsStandardTime) {
     EXPECT_EQ(DateTime("1970-1-2//1:0:0").GetLongTime(), 86400);
     EXPECT_EQ(DateTime("2050-06-31/12:00:00").GetDateTime(), "2050-07-01/13:00:00");
+    // The second before the epoch is what mktime gives for a failure, so it reads as no time.
+    EXPECT_EQ(DateTime("1970-01-01/00:59:59").GetLongTime(), 0);
+    EXPECT_EQ(DateTime("1970-01-01/00:59:58").GetLongTime(), -2);
 }
 
 TEST_F(DateTimeInCentralEurope, TakesNothingFromBadText) {

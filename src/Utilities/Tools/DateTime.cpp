@@ -34,11 +34,20 @@ std::tm ParseCalendarTime(std::string_view text) {
 
 }  // namespace
 
-DateTime::DateTime() try { SetNow(); }
-OPERATION_BOUNDARY("DateTime")
+// Only the reading of the time lies inside the boundary, not the building of the patterns.
+DateTime::DateTime() {
+    try {
+        SetNow();
+    }
+    OPERATION_BOUNDARY("DateTime")
+}
 
-DateTime::DateTime(const std::string& text) try { SetDateTime(text); }
-OPERATION_BOUNDARY("DateTime")
+DateTime::DateTime(const std::string& text) {
+    try {
+        SetDateTime(text);
+    }
+    OPERATION_BOUNDARY("DateTime")
+}
 
 std::string DateTime::GetTime() const {
     return Format(mTimeFormat);
