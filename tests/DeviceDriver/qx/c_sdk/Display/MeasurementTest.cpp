@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "Support/SdkFixture.h"
+#include "DeviceDriver/qx/c_sdk/Display/KestelFixture.h"
 
 namespace Testing {
 namespace {
@@ -21,14 +21,8 @@ auto Reads(const Triple& xyz) {
     return testing::ElementsAreArray(components);
 }
 
-class KestelMeasurement : public SdkFixture {
+class KestelMeasurement : public KestelFixture {
 protected:
-    Colorimeter& Plug(int kind = 20) {
-        Colorimeter& instrument = mBench.Add<Colorimeter>(kind);
-        Set(QX_KEY_DEVICE_TYPE, QX_DEVICE_COLORIMETER);
-        return instrument;
-    }
-
     static Floats MeasureXyz() {
         Set(QX_KEY_COLOR_SPACE, "CIEXYZ");
         Measure();

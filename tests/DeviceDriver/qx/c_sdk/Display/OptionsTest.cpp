@@ -1,20 +1,13 @@
 #include <string>
 
-#include "Support/SdkFixture.h"
+#include "DeviceDriver/qx/c_sdk/Display/KestelFixture.h"
 
 namespace Testing {
 namespace {
 
 using testing::Each;
 
-class KestelOptions : public SdkFixture {
-protected:
-    Colorimeter& Plug(int kind = 20) {
-        Colorimeter& instrument = mBench.Add<Colorimeter>(kind);
-        Set(QX_KEY_DEVICE_TYPE, QX_DEVICE_COLORIMETER);
-        return instrument;
-    }
-};
+using KestelOptions = KestelFixture;
 
 TEST_F(KestelOptions, KeepTheScreenAndPatchForEachMode) {
     Plug();
