@@ -22,7 +22,10 @@ bool SystemClock::SleepUntil(SteadyTime deadline, std::stop_token wake) {
     std::mutex mutex;
     std::condition_variable_any woken;
     std::unique_lock lock(mutex);
-    return !woken.wait_until(lock, wake, deadline, [&wake] { return wake.stop_requested(); });
+    woken.wait_until(lock, wake, deadline, [&wake] { return wake.stop_requested(); });
+    // The token decides, not the wait's result: for a stop that comes as the wait begins, this standard
+    // library answers as for a deadline.
+    return !wake.stop_requested();
 }
 
 }  // namespace Corvane::Platform

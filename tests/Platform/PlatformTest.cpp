@@ -50,8 +50,12 @@ TEST(SystemClock, TellsADeadlineFromBeingWoken) {
     SystemClock clock;
     EXPECT_TRUE(clock.SleepUntil(clock.SteadyNow() + 1ms, {}));
 
-    const std::jthread sleeper(
-        [&](const std::stop_token& wake) { EXPECT_FALSE(clock.SleepUntil(clock.SteadyNow() + 24h, wake)); });
+    // Woken as it begins to sleep, which is where the standard library's own answer can be wrong.
+    for (int i = 0; i < 100; ++i) {
+        const std::jthread sleeper([&](const std::stop_token& wake) {
+            EXPECT_FALSE(clock.SleepUntil(clock.SteadyNow() + 24h, wake));
+        });
+    }
 }
 
 }  // namespace

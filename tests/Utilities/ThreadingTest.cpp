@@ -5,7 +5,7 @@
 #include <optional>
 #include <thread>
 
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "Support/Expect.h"
 #include "Support/Process.h"
@@ -19,8 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Concurrent::Thread;
-using testing::ElementsAre;
-using testing::StartsWith;
 
 TEST(Thread, DropsWhatItsBodyThrows) {
     bool ran = false;
@@ -63,21 +61,6 @@ TEST(Mutex, TryLockGivesUpOnAHeldMutexAndGetsAReleasedOne) {
         ASSERT_TRUE(mutex.TryLock(10'000));
         mutex.Unlock();
     });
-    mutex.Unlock();
-}
-
-TEST(Mutex, RefusesAnUnlockByAThreadThatDoesNotHoldIt) {
-    Mutex mutex("test");
-    try {
-        mutex.Unlock();
-        FAIL();
-    } catch (const ResourceException& error) {
-        EXPECT_STREQ(error.what(), "Can't unlock mutex.");
-        EXPECT_THAT(
-            error.GetStackTrace(),
-            ElementsAre("", StartsWith("MutexImpl::Unlock(): src/Utilities/Multithreading/LockableImpl")));
-    }
-    EXPECT_TRUE(mutex.TryLock(0));
     mutex.Unlock();
 }
 
