@@ -103,6 +103,17 @@ TEST_F(Modes, PaperDensitiesNeedTheModesOwnSubstrate) {
     Set(QX_KEY_WHITE_BASE, "Absolute");
     EXPECT_EQ(QX_GetDensity(&density, 2), QX_NoError);
     EXPECT_NEAR(density, 0.301f, 0.01f);
+
+    // The white base "Automatic" takes the one paper white of the process, which outlives every context.
+    for (const bool dropped : {false, true}) {
+        if (dropped) {
+            ResetLibrary();
+            MeasureSpectrum(Scenes::Flat(0.5));
+        }
+        Set(QX_KEY_WHITE_BASE, "Automatic");
+        EXPECT_EQ(QX_GetDensity(&density, 0), QX_NoError) << LastError();
+        EXPECT_NEAR(density, 0.0f, 0.005f);
+    }
 }
 
 TEST_F(Modes, DensitiesNeedAReflectanceModeBeforeAnything) {
