@@ -95,6 +95,11 @@
 #define QX_MODE_AMBIENT_LIGHT "SingleAmbientLight"
 #define QX_MODE_AMBIENT_LIGHT_SCAN "ScanningAmbientLight"
 
+/* Values of QX_KEY_MEASUREMENT_MODE that select no mode. The first resets the current one, as QX_KEY_RESET
+ * with its name does; the second is QX_KEY_RESET with QX_RESET_ALL. */
+#define QX_MEASUREMENT_MODE_RESET "Reset"
+#define QX_MEASUREMENT_MODE_RESET_ALL "ResetAll"
+
 #ifdef __cplusplus
 
 namespace QXSDK {
@@ -175,7 +180,7 @@ QX_API void QX_RegisterRecognitionCallback(QX_RecognitionFloatCallback floatCall
 
 /* The value of a key, never NULL. It is "" after a failure, such as an unknown key, and for a key that needs
  * an instrument that has been lost. The text lasts until the next QX_GetOption, or until QX_SetOption with
- * QX_KEY_MEASUREMENT_MODE and "Reset". */
+ * QX_KEY_MEASUREMENT_MODE and QX_MEASUREMENT_MODE_RESET. */
 QX_API const char* QX_GetOption(const char* key);
 
 /* The same, except that on the spectrophotometer QX_KEY_DENSITY_FILTER_MODE gives the filter that "Auto"

@@ -95,10 +95,10 @@ const char* QX_GetDeviceInfo(const char* key) {
 }
 
 QX_ErrorType QX_SetOption(const char* key, const char* value) {
-    if (Equals(key, QX_KEY_MEASUREMENT_MODE) && Equals(value, "Reset")) {
+    if (Equals(key, QX_KEY_MEASUREMENT_MODE) && Equals(value, QX_MEASUREMENT_MODE_RESET)) {
         key = QX_KEY_RESET;
         value = QX_GetOption(QX_KEY_MEASUREMENT_MODE);
-    } else if (Equals(key, QX_KEY_MEASUREMENT_MODE) && Equals(value, "ResetAll")) {
+    } else if (Equals(key, QX_KEY_MEASUREMENT_MODE) && Equals(value, QX_MEASUREMENT_MODE_RESET_ALL)) {
         key = QX_KEY_RESET;
         value = QX_RESET_ALL;
     }
