@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "Common/VOR/Calibration/DarkCurrent.h"
 #include "Common/VOR/Calibration/Slots.h"
 #include "Common/VOR/Device/Initialisation.h"
 #include "Common/VOR/Link/Opcodes.h"
@@ -11,6 +12,7 @@
 #include "Common/VOR/Measurement/Synchronisation.h"
 #include "Common/VOR/Primitives/Channels.h"
 #include "Common/VOR/Primitives/EdgeRates.h"
+#include "Common/VOR/Primitives/Solen.h"
 #include "Common/VOR/Rig.h"
 
 namespace Corvane::VOR {
@@ -508,6 +510,39 @@ TEST(Measuring, RefusesWhatMakesNoSenseWithoutAWord) {
         rig.instrument.RecordCommands();
         EXPECT_EQ(each.operation(rig.block), each.expected);
         EXPECT_THAT(rig.instrument.TakeCommands(), IsEmpty());
+    }
+}
+
+TEST(Measuring, KindsThatNoFirmwareNamesTakeTheRoutesOfTheirKind) {
+    dYxy colour;
+    dRGB channels;
+    double frequency = 0;
+    const dYxy grey{100, 0.3, 0.3};
+    const struct {
+        int hardware;
+        CalibratorType kind;
+        std::function<Result(Block)> operation;
+        Result expected = VOR_SUCCESS;
+    } cases[] = {
+        {2, calTARVO_3, [&](Block b) { return vorMeasureYxy_M(b, 1, colour); }},
+        {11, calSOLEN_LCD, [&](Block b) { return vorMeasureLCDYxy_M(b, 1, colour); }},
+        {11, calSOLEN_LCD, [&](Block b) { return SolenSetPLLRegisterC_M(b, 240); }},
+        {11, calSOLEN_LCD, [&](Block b) { return SolenSetTriggerMode_M(b, 1); }, VORERR_NOT_SUPPORTED},
+        {7, calRAVIK_3E, [&](Block b) { return vorMeasMonFreqAndSetIntTime_M(b, 100, frequency); }},
+        {7, calRAVIK_3, [&](Block b) { return vorMeasMonFreqAndSetIntTime_M(b, 100, frequency); },
+         VORERR_NOT_SUPPORTED},
+        {7, calRAVIK_3, [&](Block b) { return vorSetIntegrationTime_M(b, 1); }, VORERR_NOT_SUPPORTED},
+        {9, calZENDRA, [&](Block b) { return vorGetRGBvaluesFromYxyEx_M(b, 1, grey, channels); }},
+        {9, calZENDRA, [&](Block b) { return vorGetRGBvaluesFromYxy_M(b, 1, grey, channels); },
+         VORERR_NOT_SUPPORTED},
+        {9, calZENDRA, [&](Block b) { return vorSetDarkCurrentEx_M(b); }, VORERR_NOT_SUPPORTED},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        Rig rig(each.hardware);
+        rig.instrument.ShowCrt(kWhite);
+        rig.header.gCalType = each.kind;
+        EXPECT_EQ(each.operation(rig.block), each.expected);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Common/VOR/Memory/Layout.h"
 #include "Common/VOR/Primitives/Channels.h"
@@ -18,49 +19,65 @@ constexpr KindSet kKindsStartingOnLCD{calHEXAR_LUM, calTARVO_LCD_LUM,      calTA
 /// Meters with the basic layout and a single factor.
 constexpr KindSet kSingleFactorKinds{calRAVIK_PLUS, calTARVO_LCD_LUM, calRAVIK_PLUS_FRESNEL};
 
-/// Seconds; 0 where a kind has no default.
-double DefaultClockPeriod(const CalibratorHeader& header) {
-    constexpr double kOneMHz = 1e-6;
-    constexpr double kThreeMHz = 3.3333333e-7;
-    constexpr double kFourMHz = 2.5e-7;
-    const CalibratorType kind = header.gCalType;
-    if ((KindSet{calTARVO_2, calTARVO_3, calRAVIK} | kRavikPlusKinds | kCompactLayoutKinds).Contains(kind)) {
-        return kOneMHz;
-    }
-    if (KindSet{calTARVO_4, calHEXAR_LUM, calTARVO_LCD_LUM}.Contains(kind)) {
-        return header.gWhichComm == commUSB ? kThreeMHz : kFourMHz;
-    }
-    if (kind == calSOLEN_4) {
-        return kFourMHz;
-    }
-    return kind == calSOLEN_RGB ? kThreeMHz : 0;
+/// Seconds over USB, and over any other transport.
+struct ByTransport {
+    double overUsb;
+    double otherwise;
+};
+
+constexpr ByTransport k1MHz{1e-6, 1e-6};
+constexpr ByTransport k3MHz{3.3333333e-7, 3.3333333e-7};
+constexpr ByTransport k4MHz{2.5e-7, 2.5e-7};
+constexpr ByTransport k3MHzOverUsb{3.3333333e-7, 2.5e-7};  ///< And 4 MHz otherwise.
+constexpr ByTransport kNoDefault{0, 0};
+
+/// Where a kind's clock period and integration tick come from. A clock period in the EEPROM, where the kind
+/// keeps one, goes before the default; a kind without a tick of its own has it in the EEPROM.
+struct TimeBases {
+    KindSet kinds;
+    bool storesClockPeriod;
+    ByTransport clockPeriod;
+    std::optional<ByTransport> tick;
+};
+
+constexpr std::array<TimeBases, 9> kTimeBases{{
+    {{calRAVIK}, false, k1MHz, ByTransport{1e-6, 3.2e-5}},
+    {kCompactLayoutKinds, false, k1MHz, ByTransport{3.2e-5, 3.2e-5}},
+    {{calTARVO_2, calTARVO_3, calRAVIK_PLUS, calRAVIK_PLUS_FRESNEL}, true, k1MHz, std::nullopt},
+    {{calTARVO_4, calTARVO_LCD_LUM}, true, k3MHzOverUsb, std::nullopt},
+    {{calHEXAR_LUM}, true, k3MHzOverUsb, ByTransport{5e-6, 3.75e-6}},
+    {{calSOLEN_4}, true, k4MHz, std::nullopt},
+    {{calSOLEN_RGB}, true, k3MHz, std::nullopt},
+    {{calTARVO_LCD, calSOLEN_LCD, calRAVIK_5_C, calRAVIK_5_CL}, true, kNoDefault, std::nullopt},
+    {{calCHANNEL_1}, true, kNoDefault, k1MHz},
+}};
+
+/// Those of the kinds that no firmware names, and of an unknown one.
+constexpr TimeBases kOtherTimeBases{{}, true, kNoDefault, kNoDefault};
+
+const TimeBases& TimeBasesOf(CalibratorType kind) {
+    const auto* bases =
+        std::ranges::find_if(kTimeBases, [&](const TimeBases& each) { return each.kinds.Contains(kind); });
+    return bases != kTimeBases.end() ? *bases : kOtherTimeBases;
 }
 
+double ForTransport(const ByTransport& seconds, const CalibratorHeader& header) {
+    return header.gWhichComm == commUSB ? seconds.overUsb : seconds.otherwise;
+}
+
+/// Seconds; 0 where neither the EEPROM nor the kind gives one.
 double ClockPeriod(const CalibratorHeader& header, const eepromStruct& image) {
-    const bool hasField = image.eeEEPROMVersion >= kVersionWithClockPeriod && header.gCalType != calRAVIK &&
-                          !kCompactLayoutKinds.Contains(header.gCalType);
+    const TimeBases& bases = TimeBasesOf(header.gCalType);
     const float stored = image.eeMeasResolution;
-    return hasField && std::isfinite(stored) && stored > 0 ? stored : DefaultClockPeriod(header);
+    const bool usable = bases.storesClockPeriod && image.eeEEPROMVersion >= kVersionWithClockPeriod &&
+                        std::isfinite(stored) && stored > 0;
+    return usable ? stored : ForTransport(bases.clockPeriod, header);
 }
 
-/// Seconds; 0 where a kind has none.
+/// Seconds; 0 where there is none.
 double IntegrationTick(const CalibratorHeader& header, const eepromStruct& image) {
-    const bool overUsb = header.gWhichComm == commUSB;
-    switch (header.gCalType) {
-    case calRAVIK:
-        return overUsb ? 1e-6 : 3.2e-5;
-    case calHEXAR_LUM:
-        return overUsb ? 5e-6 : 3.75e-6;
-    case calRAVIK_PLUS_TESK:
-    case calRAVIK_3E_HXLUM_TESK:
-        return 3.2e-5;
-    case calCHANNEL_1:
-        return 1e-6;
-    default:
-        return (kColourKinds | kSingleFactorKinds).Contains(header.gCalType)
-                   ? image.eeIntTimeResolution * kSecondsPerNanosecond
-                   : 0;
-    }
+    const std::optional<ByTransport>& tick = TimeBasesOf(header.gCalType).tick;
+    return tick ? ForTransport(*tick, header) : image.eeIntTimeResolution * kSecondsPerNanosecond;
 }
 
 /// How many channels, from red on, have a stored dark offset.
