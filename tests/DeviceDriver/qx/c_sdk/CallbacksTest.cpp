@@ -43,8 +43,10 @@ TEST_F(Callbacks, ErrorHandlerThatCallsBackInLeavesTheOuterResultAndIsNotCalledA
          [](Floats& buffer) { EXPECT_EQ(QX_GetSpectrum(buffer.data(), 7), QX_IndexOutOfRange); }},
         {"fails otherwise", [](Floats&) { EXPECT_EQ(QX_TriggerCountedScan(-1), QX_InvalidArgument); }},
         {"resets the mode",
-         [](Floats&) { EXPECT_EQ(QX_SetOption(QX_KEY_MEASUREMENT_MODE, "Reset"), QX_NoError); }, kOutOfRange,
-         0},
+         [](Floats&) {
+             EXPECT_EQ(QX_SetOption(QX_KEY_MEASUREMENT_MODE, QX_MEASUREMENT_MODE_RESET), QX_NoError);
+         },
+         kOutOfRange, 0},
         // The instrument is closed at once, so that it can be opened again from inside.
         {"drops every context and reopens the instrument",
          [](Floats&) {
@@ -90,7 +92,7 @@ TEST_F(Callbacks, ProgressCallbackMayQueryButNotMeasureResetOrSwitch) {
                     QX_TriggerCountedScan(10),
                     QX_Calibrate(),
                     QX_SetOption(QX_KEY_MEASUREMENT_MODE, QX_MODE_REFLECTANCE),
-                    QX_SetOption(QX_KEY_MEASUREMENT_MODE, "Reset"),
+                    QX_SetOption(QX_KEY_MEASUREMENT_MODE, QX_MEASUREMENT_MODE_RESET),
                     QX_SetOption(QX_KEY_RESET, QX_DEVICE_SPECTROPHOTOMETER),
                     QX_SetOption(QX_KEY_RESET, QX_RESET_ALL)};
         // A failure in there leaves the outer result alone.

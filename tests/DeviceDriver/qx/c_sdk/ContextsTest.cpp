@@ -39,7 +39,7 @@ TEST_F(Contexts, WithoutAnInstrumentAnswerWhatNeedsNone) {
         EXPECT_EQ(QX_Calibrate(), QX_DeviceNotConnected);
         // Without a mode to name, the reset of the current one has nothing to reset.
         reports->clear();
-        EXPECT_EQ(QX_SetOption(QX_KEY_MEASUREMENT_MODE, "Reset"), QX_InvalidArgument);
+        EXPECT_EQ(QX_SetOption(QX_KEY_MEASUREMENT_MODE, QX_MEASUREMENT_MODE_RESET), QX_InvalidArgument);
         EXPECT_EQ(reports->back(),
                   (Report{"QX_SetOption", QX_InvalidArgument, "parameter must not be empty"}));
     }
@@ -50,7 +50,7 @@ TEST_F(Contexts, FirstCallPrefersASpectrophotometerAndAResetOfAllLooksAgain) {
     EXPECT_EQ(Get(QX_KEY_DEVICE_TYPE), QX_DEVICE_COLORIMETER);
     mBench.Add<Spectrophotometer>();
     EXPECT_EQ(Get(QX_KEY_DEVICE_TYPE), QX_DEVICE_COLORIMETER);
-    Set(QX_KEY_MEASUREMENT_MODE, "ResetAll");
+    Set(QX_KEY_MEASUREMENT_MODE, QX_MEASUREMENT_MODE_RESET_ALL);
     EXPECT_EQ(Get(QX_KEY_DEVICE_TYPE), QX_DEVICE_SPECTROPHOTOMETER);
 }
 
@@ -126,7 +126,7 @@ TEST_F(Contexts, ResetDropsAContextOrOneModeOnly) {
 
     // This mode's reset restores its options, and keeps the context.
     prepare();
-    Set(QX_KEY_MEASUREMENT_MODE, "Reset");
+    Set(QX_KEY_MEASUREMENT_MODE, QX_MEASUREMENT_MODE_RESET);
     EXPECT_EQ(QX_GetNumberOfAvailableSamples(), 0);
     EXPECT_EQ(Get(QX_KEY_ILLUMINATION), "D65");
     EXPECT_NE(QX_RegisterErrorHandler(nullptr), nullptr);
@@ -144,9 +144,9 @@ TEST_F(Contexts, ResetDropsAContextOrOneModeOnly) {
         Measure();
     }
 
-    // "ResetAll" is only a value of the mode.
+    // "ResetAll" is only a value of the mode, not a key.
     prepare();
-    EXPECT_EQ(QX_SetOption("ResetAll", QX_RESET_ALL), QX_NoError);
+    EXPECT_EQ(QX_SetOption(QX_MEASUREMENT_MODE_RESET_ALL, QX_RESET_ALL), QX_NoError);
     EXPECT_EQ(QX_GetNumberOfAvailableSamples(), 1);
     EXPECT_EQ(Get(QX_KEY_ILLUMINATION), "A");
 }
