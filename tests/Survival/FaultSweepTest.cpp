@@ -1,0 +1,207 @@
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "Support/Process.h"
+#include "Survival/Rigs.h"
+
+// Every transfer of a whole session, in turn, fails, comes up short, stalls, meets an unplug or loses power
+// half-way. Whatever the session then reports, every result that it claims is right, the instrument's
+// factory calibration is as it was, no thread or descriptor is left behind, and once plugged in again the
+// instrument serves a whole session as it did without a fault.
+
+namespace Testing {
+namespace {
+
+using Simulator::FaultPlan;
+
+/// Under the sanitizers a session takes many times as long, so there only every seventh transfer is hit. The
+/// exchanges repeat with periods of 2, 4 and 8 transfers, so that this still reaches every place in them.
+#ifdef QX_SANITIZED
+constexpr std::size_t kStride = 7;
+#else
+constexpr std::size_t kStride = 1;
+#endif
+
+/// Real time in which any one session ends, however slowly the sanitizers let it run.
+constexpr auto kHangAfter = std::chrono::seconds(120);
+
+const char* NameOf(Fault fault) {
+    switch (fault) {
+    case Fault::Fail:
+        return "failed";
+    case Fault::Shorten:
+        return "shortened";
+    case Fault::Stall:
+        return "stalled";
+    case Fault::Unplug:
+        return "unplugged";
+    case Fault::PowerCut:
+        return "cut off";
+    }
+    return "?";
+}
+
+/// Aborts the process, saying which session hangs, unless each is over in time.
+class Watchdog {
+public:
+    Watchdog()
+        : mThread([this](const std::stop_token& stop) {
+              std::unique_lock lock(mMutex);
+              while (!stop.stop_requested()) {
+                  const std::uint64_t session = mSession;
+                  if (!mChanged.wait_for(lock, stop, kHangAfter, [&] { return mSession != session; }) &&
+                      !stop.stop_requested()) {
+                      std::fprintf(stderr, "Hangs: %s\n", mName.c_str());
+                      std::abort();
+                  }
+              }
+          }) {}
+
+    void Begin(std::string name) {
+        const std::scoped_lock lock(mMutex);
+        mName = std::move(name);
+        ++mSession;
+        mChanged.notify_all();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable_any mChanged;
+    std::string mName;           // guarded by mMutex
+    std::uint64_t mSession = 0;  // guarded by mMutex
+    std::jthread mThread;
+};
+
+struct Tally {
+    Codes clean;  ///< Of the session without a fault, which every other has to match once replugged.
+    std::size_t sessions = 0;
+    std::size_t survived = 0;  ///< Sessions that ended as the clean one did, in spite of the fault.
+};
+
+class FaultSweep : public testing::TestWithParam<Fault> {
+protected:
+    void TearDown() override { ResetLibrary(); }
+
+    /// Runs the session on a fresh rig for every transfer that `Rig` makes in a clean one.
+    template <typename Rig, typename... Arguments>
+    Tally Sweep(const char* family, const auto& session, const auto& factoryArea, Arguments... arguments) {
+        Watchdog watchdog;
+        const std::size_t threads = ThreadCount();
+        const std::size_t descriptors = FileDescriptorCount();
+        Tally tally;
+        std::size_t transfers = 0;
+        {
+            Rig rig(arguments...);
+            tally.clean = session(rig);
+            ResetLibrary();
+            transfers = rig.Instrument().TransferCount();
+        }
+        for (std::size_t n = 1; n <= transfers; n += kStride) {
+            const std::string name = std::string(family) + ", transfer " + std::to_string(n) + " of " +
+                                     std::to_string(transfers) + " " + NameOf(GetParam());
+            SCOPED_TRACE(name);
+            watchdog.Begin(name);
+            Rig rig(arguments...);
+            const auto factory = factoryArea(rig.Instrument());
+            rig.Instrument().Inject(FaultPlan{.fault = GetParam(), .skip = n - 1});
+            ++tally.sessions;
+            tally.survived += session(rig) == tally.clean ? 1 : 0;
+
+            EXPECT_EQ(rig.Instrument().FaultsFired(), 1U);
+            EXPECT_TRUE(factoryArea(rig.Instrument()) == factory) << "the factory calibration has changed";
+            rig.Instrument().ClearFaults();
+            rig.Instrument().PlugIn();
+            EXPECT_EQ(session(rig), tally.clean) << "after a replug: " << LastError();
+            EXPECT_TRUE(factoryArea(rig.Instrument()) == factory) << "the factory calibration has changed";
+            ResetLibrary();
+            EXPECT_EQ(FileDescriptorCount(), descriptors);
+            if (HasFailure()) {
+                break;
+            }
+        }
+        // Once for all sessions, since counting them takes a while: a thread left over by any one stays.
+        EXPECT_TRUE(Eventually([&] { return ThreadCount() == threads; })) << "a thread is left over";
+        return tally;
+    }
+};
+
+/// Without a tally, a sweep in which every session failed would pass just as well. An instrument that is
+/// unplugged or loses its power stays so until the session is over, so that none need survive it.
+void ExpectSomeOfEach(const Tally& tally) {
+    EXPECT_GT(tally.sessions, 0U);
+    if (FaultSweep::GetParam() != Fault::Unplug && FaultSweep::GetParam() != Fault::PowerCut) {
+        EXPECT_GT(tally.survived, 0U) << "no session survived a single fault";
+    }
+    testing::Test::RecordProperty("sessions", static_cast<int>(tally.sessions));
+    testing::Test::RecordProperty("survived", static_cast<int>(tally.survived));
+}
+
+TEST_P(FaultSweep, Spectrophotometer) {
+    const auto session = [](SpectrophotometerRig& rig) { return rig.Session(GetParam() == Fault::Shorten); };
+    const auto factoryArea = [](Simulator::Spectrophotometer& instrument) {
+        return instrument.Eeprom().FactoryArea();
+    };
+    const Tally tally = Sweep<SpectrophotometerRig>("spectrophotometer", session, factoryArea);
+    EXPECT_TRUE(AllSucceeded(tally.clean)) << testing::PrintToString(tally.clean);
+    ExpectSomeOfEach(tally);
+}
+
+TEST_P(FaultSweep, Colorimeter) {
+    const auto session = [](ColorimeterRig& rig) { return rig.Session(); };
+    const auto factoryArea = [](Simulator::Colorimeter& instrument) { return instrument.FactoryArea(); };
+    const Tally tally = Sweep<ColorimeterRig>("colorimeter", session, factoryArea, 20);
+    EXPECT_TRUE(AllSucceeded(tally.clean)) << testing::PrintToString(tally.clean);
+    ExpectSomeOfEach(tally);
+}
+
+/// Its dark calibration writes new offsets into the EEPROM, right beside the factory's fields.
+TEST_P(FaultSweep, ColorimeterThatStoresItsDarkCurrent) {
+    constexpr Simulator::Colorimeter::Triple kDarkCurrent{1.0, 0.75, 1.25};
+    {
+        ColorimeterRig rig(9, kDarkCurrent);
+        rig.Session();
+        ASSERT_FALSE(rig.Instrument().TakeWrites().empty()) << "the calibration stores nothing";
+    }
+    const auto session = [](ColorimeterRig& rig) { return rig.Session(); };
+    const auto factoryArea = [](Simulator::Colorimeter& instrument) { return instrument.FactoryArea(); };
+    const Tally tally = Sweep<ColorimeterRig>("colorimeter of kind 9", session, factoryArea, 9, kDarkCurrent);
+    EXPECT_TRUE(AllSucceeded(tally.clean)) << testing::PrintToString(tally.clean);
+    ExpectSomeOfEach(tally);
+}
+
+/// The C interface drives no luminance meter, but finds out what it is by writing its byte 0 and restoring
+/// it. A fault that cuts the restore off may leave that byte changed, but nothing else.
+TEST_P(FaultSweep, RefusedColorimeter) {
+    {
+        ColorimeterRig rig(6);
+        rig.Refusal();
+        ASSERT_THAT(rig.Instrument().TakeWrites(),
+                    testing::Contains(testing::Field(&Simulator::Display::EepromWrite::address, 0U)))
+            << "the firmware is not probed";
+    }
+    const auto session = [](ColorimeterRig& rig) { return rig.Refusal(); };
+    const auto factoryArea = [](Simulator::Colorimeter& instrument) {
+        Simulator::Bytes area = instrument.FactoryArea();
+        area.at(0) = 0;
+        return area;
+    };
+    const Tally tally = Sweep<ColorimeterRig>("luminance meter", session, factoryArea, 6);
+    EXPECT_EQ(tally.clean, (Codes{QX_NoError, QX_DeviceNotConnected, QX_NoError}));
+    ExpectSomeOfEach(tally);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTransfer, FaultSweep,
+                         testing::Values(Fault::Fail, Fault::Shorten, Fault::Stall, Fault::Unplug,
+                                         Fault::PowerCut),
+                         [](const auto& parameter) {
+                             std::string name = NameOf(parameter.param);
+                             std::erase(name, ' ');
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace Testing
