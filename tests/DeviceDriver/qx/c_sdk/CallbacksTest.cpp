@@ -123,9 +123,14 @@ TEST_F(Callbacks, ProgressCallbackThatThrowsFailsTheRecognitionQuietly) {
     EXPECT_EQ(LastError(), "strip recognition failed");
     EXPECT_THAT(*reports, SizeIs(0));
 
-    // Short strips give the progress callbacks too few patches for the spacing statistics.
+    // Short strips give the progress callbacks too few patches for the spacing statistics. The callbacks
+    // belong to no context, so they outlast a switch and a reset.
     std::map<RC_Key, unsigned> counts;
     OnProgress([&](RC_Key key, unsigned count) { counts[key] = count; });
+    Set(QX_KEY_DEVICE_TYPE, QX_DEVICE_COLORIMETER);
+    Set(QX_KEY_RESET, QX_DEVICE_SPECTROPHOTOMETER);
+    Calibrate(mInstrument, QX_MODE_REFLECTANCE_SCAN);
+    Set(QX_KEY_RECOGNITION, "yes");
     for (const std::size_t patches : {1U, 2U}) {
         Measure(mInstrument, Scenes::Strip(Scenes::ChartPatches(patches)));
         EXPECT_EQ(QX_GetNumberOfAvailableSamples(), patches);
