@@ -172,18 +172,23 @@ Result TarvoMeasureRawData_M(CALDATA_BLOCK& calData, Counts& ulRawData) {
     }
 }
 
-Result TarvoMeasureRGBScaled_M(CALDATA_BLOCK& calData, Vector3& dRGBdata) {
+Result ScaleCounts(CALDATA_BLOCK& calData, Result (*count)(CALDATA_BLOCK& calData, Counts& counts),
+                   Vector3& dRGBdata) {
     CalibratorHeader& header = calData.gCalHeader;
     if (header.ulCurrentIntTime == 0) {
         dRGBdata = {};
         return VORERR_NO_INT_TIME;
     }
-    VOR_TRY(CountChannels(calData, header.ulRawData));
+    VOR_TRY(count(calData, header.ulRawData));
     for (const std::size_t channel : kChannels) {
         header.dRGBscaled[channel] = ScaleCount(header, channel);
     }
     dRGBdata = header.dRGBscaled;
     return VOR_SUCCESS;
+}
+
+Result TarvoMeasureRGBScaled_M(CALDATA_BLOCK& calData, Vector3& dRGBdata) {
+    return ScaleCounts(calData, CountChannels, dRGBdata);
 }
 
 Result TarvoMeasureRGBScaledEx_M(CALDATA_BLOCK& calData, Vector3& dRGBdata) {

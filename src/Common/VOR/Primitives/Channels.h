@@ -49,6 +49,9 @@ Result TarvoMeasureRawData_M(CALDATA_BLOCK& calData, Counts& ulRawData);
 
 // Channel values by counting, also into `dRGBscaled`. `calHEXAR_LUM` gives counts per second. With
 // `VORERR_NO_INT_TIME` the output is 0.
+/// By the given way of counting all three channels.
+Result ScaleCounts(CALDATA_BLOCK& calData, Result (*count)(CALDATA_BLOCK& calData, Counts& counts),
+                   Vector3& dRGBdata);
 Result TarvoMeasureRGBScaled_M(CALDATA_BLOCK& calData, Vector3& dRGBdata);
 Result TarvoMeasureRGBScaledEx_M(CALDATA_BLOCK& calData, Vector3& dRGBdata);
 /// The unscaled mean of `sNumMeasToAvg` counts.

@@ -87,18 +87,10 @@ Result TimeChannelsAtOnceW(CALDATA_BLOCK& calData, PerChannel<std::uint16_t> edg
 }
 
 Result TarvoMeasureRGBScaledW_M(CALDATA_BLOCK& calData, Vector3& dRGBdata) {
-    CalibratorHeader& header = calData.gCalHeader;
-    if (!kV5Kinds.Contains(header.gCalType)) {
+    if (!kV5Kinds.Contains(calData.gCalHeader.gCalType)) {
         return VORERR_FAILED;
     }
-    if (header.ulCurrentIntTime == 0) {
-        dRGBdata = {};
-        return VORERR_NO_INT_TIME;
-    }
-    VOR_TRY(CountChannelsW(calData, header.ulRawData));
-    header.dRGBscaled = {CountValue(header, kRed), CountValue(header, kGreen), CountValue(header, kBlue)};
-    dRGBdata = header.dRGBscaled;
-    return VOR_SUCCESS;
+    return ScaleCounts(calData, CountChannelsW, dRGBdata);
 }
 
 Result TarvoMeasureXYZW_M(CALDATA_BLOCK& calData, Vector3& XYZdata) {
