@@ -32,14 +32,20 @@ struct Dividers {
     std::uint16_t R;
 };
 
-/// Those that bring the loop nearest to 2560 cycles in a refresh period, or in two above 120 Hz.
+/// Those that bring the loop nearest to 2560 cycles in a refresh period, or in two above 120 Hz. A tie goes
+/// to the smaller N, and then to the smaller R.
 Dividers FindDividers(double refreshHz) {
     constexpr double kReferenceHz = 750'000;
+    constexpr double kCyclesPerPeriod = 2560;
+    constexpr double kHighestSinglePeriodHz = 120;
+    constexpr std::uint16_t kLeastN = 350;
+    constexpr std::uint16_t kGreatestN = 400;
     constexpr Dividers kFor60Hz{376, 77};
-    const double desiredHz = (refreshHz > 120 ? refreshHz / 2 : refreshHz) * 2560;
+    const double desiredHz =
+        (refreshHz > kHighestSinglePeriodHz ? refreshHz / 2 : refreshHz) * kCyclesPerPeriod;
     Dividers best = kFor60Hz;
-    double leastError = 100;
-    for (std::uint16_t N = 350; N <= 400; ++N) {
+    double leastError = 100;  // relative, and to be beaten by a candidate
+    for (std::uint16_t N = kLeastN; N <= kGreatestN; ++N) {
         const auto nearest = SaturatingCast<std::uint16_t>(N * (desiredHz / kReferenceHz) + 0.5);
         for (const std::uint16_t R : {nearest, SaturatingCast<std::uint16_t>(nearest + 1)}) {
             if (R == 0) {
