@@ -97,7 +97,7 @@ void ContextManager::Cleanup() {
 SDKProxy* ContextManager::FindProxy(const void* address) {
     if (pmTheInstance().IsValid()) {
         for (const auto& [type, context] : pmTheInstance()->mContexts) {
-            if (&*context->mProxy == address) {
+            if (&*context->mProxy == address && context->mProxy->HasGivenAddress()) {
                 return &*context->mProxy;
             }
         }

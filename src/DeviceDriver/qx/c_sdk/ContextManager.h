@@ -38,7 +38,8 @@ public:
     /// Drops the manager itself.
     static void Cleanup();
 
-    /// The proxy at this address among those of all contexts, or null. The address itself is never followed.
+    /// The proxy at this address among those of all contexts that have given it out, or null. The address
+    /// itself is never followed.
     static SDKProxy* FindProxy(const void* address);
 
 private:

@@ -80,6 +80,15 @@ public:
     static std::string Version();
     static bool IsOstralParameter(std::string_view key);
 
+    /// The address by which a host calls the functions that act on this proxy. A proxy is found by it only
+    /// once it has given it out, so that an address of a proxy that is gone never reaches one that took its
+    /// place.
+    std::uintptr_t GiveAddress() {
+        mAddressGiven = true;
+        return reinterpret_cast<std::uintptr_t>(this);
+    }
+    bool HasGivenAddress() const { return mAddressGiven; }
+
 protected:
     virtual MeasureModeType GetMeasureMode() = 0;
     virtual void SetMeasureMode(const std::string& name) = 0;
@@ -115,6 +124,7 @@ private:
     std::atomic<QX_DeviceMessageHandler> mDeviceMessageHandler = nullptr;
     SDKError mLastError;
     std::map<MeasureModeType, OrvixSDK::ModeHolder> mModeHolders;
+    bool mAddressGiven = false;
 };
 
 /// Whole seconds since the epoch.

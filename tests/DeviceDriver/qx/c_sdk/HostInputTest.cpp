@@ -224,12 +224,20 @@ TEST_F(HostInput, FunctionsBehindAddressesTouchOnlyALiveProxy) {
     EXPECT_THAT(SpectrumOf(), Near(Floats(QX_SPECTRUM_SIZE, 0.5f), 0.01f));
     setCorrection(proxy, false, nullptr);
 
-    // A proxy whose context is gone is as unknown as any other address, until another takes its place.
-    Set(QX_KEY_RESET, QX_DEVICE_SPECTROPHOTOMETER);
-    setVector(proxy, spectra, 2);
-    setCorrection(proxy, true, twice.data());
-    ExpectWorking();
-    EXPECT_EQ(QX_GetNumberOfAvailableSamples(), 1);
+    // A proxy whose context is gone is as unknown as any other address, also to the next proxy, which may
+    // well be made at the same place, until that gives out its own address.
+    for (int context = 0; context < 4; ++context) {
+        Set(QX_KEY_RESET, QX_DEVICE_SPECTROPHOTOMETER);
+        setVector(proxy, spectra, 2);
+        ExpectWorking();
+        setVector(proxy, spectra, 2);
+        setCorrection(proxy, true, twice.data());
+        EXPECT_EQ(QX_GetNumberOfAvailableSamples(), 1);
+        ExpectWorking();
+    }
+    auto* const next = AddressOf<void*>(QX_KEY_PROXY_ADDRESS);
+    setVector(next, spectra, 2);
+    EXPECT_EQ(QX_GetNumberOfAvailableSamples(), 2);
     EXPECT_THAT(*mReports, IsEmpty());
 }
 

@@ -124,7 +124,7 @@ std::string OrvixSDKProxy::FindDeviceSpecificOption(const std::string& key) {
         return GetInfoHolder().Info(key);
     }
     if (key == QX_KEY_PROXY_ADDRESS) {
-        return AddressText<SDKProxy>(this);
+        return lexical_cast<std::string>(GiveAddress());
     }
     if (key == QX_KEY_SET_CORRECTUR_SPECTRUM) {
         return AddressText(QX_SetCorrecturSpectrumFunction{SetCorrecturSpectrum});
