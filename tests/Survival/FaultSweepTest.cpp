@@ -18,10 +18,10 @@ namespace {
 
 using Simulator::FaultPlan;
 
-/// Under the sanitizers a session takes many times as long, so there only every seventh transfer is hit. The
+/// Under the sanitizers a session takes many times as long, so there only every third transfer is hit. The
 /// exchanges repeat with periods of 2, 4 and 8 transfers, so that this still reaches every place in them.
 #ifdef QX_SANITIZED
-constexpr std::size_t kStride = 7;
+constexpr std::size_t kStride = 3;
 #else
 constexpr std::size_t kStride = 1;
 #endif
@@ -153,22 +153,22 @@ TEST_P(FaultSweep, Spectrophotometer) {
 TEST_P(FaultSweep, Colorimeter) {
     const auto session = [](ColorimeterRig& rig) { return rig.Session(); };
     const auto factoryArea = [](Simulator::Colorimeter& instrument) { return instrument.FactoryArea(); };
-    const Tally tally = Sweep<ColorimeterRig>("colorimeter", session, factoryArea, 20);
+    const Tally tally = Sweep<ColorimeterRig>("colorimeter", session, factoryArea, ColorimeterSetup{});
     EXPECT_TRUE(AllSucceeded(tally.clean)) << testing::PrintToString(tally.clean);
     ExpectSomeOfEach(tally);
 }
 
 /// Its dark calibration writes new offsets into the EEPROM, right beside the factory's fields.
 TEST_P(FaultSweep, ColorimeterThatStoresItsDarkCurrent) {
-    constexpr Simulator::Colorimeter::Triple kDarkCurrent{1.0, 0.75, 1.25};
+    const ColorimeterSetup setup{.kind = 9, .takesDarkOffsets = true, .darkCurrent = {{1.0, 0.75, 1.25}}};
     {
-        ColorimeterRig rig(9, kDarkCurrent);
+        ColorimeterRig rig(setup);
         rig.Session();
         ASSERT_FALSE(rig.Instrument().TakeWrites().empty()) << "the calibration stores nothing";
     }
     const auto session = [](ColorimeterRig& rig) { return rig.Session(); };
     const auto factoryArea = [](Simulator::Colorimeter& instrument) { return instrument.FactoryArea(); };
-    const Tally tally = Sweep<ColorimeterRig>("colorimeter of kind 9", session, factoryArea, 9, kDarkCurrent);
+    const Tally tally = Sweep<ColorimeterRig>("colorimeter of kind 9", session, factoryArea, setup);
     EXPECT_TRUE(AllSucceeded(tally.clean)) << testing::PrintToString(tally.clean);
     ExpectSomeOfEach(tally);
 }
@@ -177,7 +177,7 @@ TEST_P(FaultSweep, ColorimeterThatStoresItsDarkCurrent) {
 /// it. A fault that cuts the restore off may leave that byte changed, but nothing else.
 TEST_P(FaultSweep, RefusedColorimeter) {
     {
-        ColorimeterRig rig(6);
+        ColorimeterRig rig({.kind = 6});
         rig.Refusal();
         ASSERT_THAT(rig.Instrument().TakeWrites(),
                     testing::Contains(testing::Field(&Simulator::Display::EepromWrite::address, 0U)))
@@ -189,7 +189,8 @@ TEST_P(FaultSweep, RefusedColorimeter) {
         area.at(0) = 0;
         return area;
     };
-    const Tally tally = Sweep<ColorimeterRig>("luminance meter", session, factoryArea, 6);
+    const Tally tally =
+        Sweep<ColorimeterRig>("luminance meter", session, factoryArea, ColorimeterSetup{.kind = 6});
     EXPECT_EQ(tally.clean, (Codes{QX_NoError, QX_DeviceNotConnected, QX_NoError}));
     ExpectSomeOfEach(tally);
 }

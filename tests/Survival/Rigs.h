@@ -38,32 +38,43 @@ public:
 
     /// Enough for a reading of each band to be checked, and few enough to keep a session short.
     static constexpr std::int32_t kScanReadings = 6;
-    /// Spot readings of a smooth reflectance come within 0.5 % of it; a missing or stale reading is off by
-    /// far more.
+    /// Spot readings of a smooth reflectance, and of a smooth light, come within 0.5 % of it; a missing or
+    /// stale reading is off by far more.
     static constexpr float kShare = 0.01f;
 
     Simulator::Spectrophotometer& Instrument() { return mInstrument; }
 
-    /// A scan may leave fewer readings than asked for when `shortScanAllowed`.
+    /// A scan may leave fewer readings than asked for when `shortScanAllowed`. A mode that cannot be selected
+    /// is skipped, since its results would mean something else.
     Codes Session(bool shortScanAllowed = false) {
         Codes codes;
         mInstrument.Present(Scenes::WhiteTile());
-        codes.push_back(QX_SetOption(QX_KEY_MEASUREMENT_MODE, QX_MODE_REFLECTANCE_SCAN));
-        codes.push_back(QX_SetOption(QX_KEY_RECOGNITION, "no"));
-        codes.push_back(QX_Calibrate());
-        codes.push_back(QX_SetOption(QX_KEY_MEASUREMENT_MODE, QX_MODE_REFLECTANCE));
-        codes.push_back(QX_Calibrate());
-        mInstrument.Present(Scenes::Patch(kPatch));
-        codes.push_back(QX_TriggerMeasurement());
-        if (codes.back() == QX_NoError) {
-            // Where the mode could not be switched, that was a scan of as many readings as it liked.
-            const bool spot = Get(QX_KEY_MEASUREMENT_MODE) == QX_MODE_REFLECTANCE;
-            codes.push_back(CheckSamples(spot ? 1 : 0, spot ? 1 : QX_MAX_SCAN_READINGS));
+        if (Select(QX_MODE_REFLECTANCE_SCAN, codes)) {
+            codes.push_back(QX_SetOption(QX_KEY_RECOGNITION, "no"));
+            codes.push_back(QX_Calibrate());
         }
+        if (Select(QX_MODE_REFLECTANCE, codes)) {
+            codes.push_back(QX_Calibrate());
+            mInstrument.Present(Scenes::Patch(kPatch));
+            codes.push_back(QX_TriggerMeasurement());
+            if (codes.back() == QX_NoError) {
+                codes.push_back(CheckSamples(kPatch, 1, 1));
+            }
+        }
+        mInstrument.Present(Scenes::Patch(kPatch));
         codes.push_back(QX_TriggerCountedScan(kScanReadings));
-        if (codes.back() == QX_NoError &&
-            QX_SetOption(QX_KEY_MEASUREMENT_MODE, QX_MODE_REFLECTANCE_SCAN) == 0) {
-            codes.push_back(CheckSamples(shortScanAllowed ? 0 : kScanReadings, kScanReadings));
+        if (codes.back() == QX_NoError && Select(QX_MODE_REFLECTANCE_SCAN, codes)) {
+            codes.push_back(CheckSamples(kPatch, shortScanAllowed ? 0 : kScanReadings, kScanReadings));
+        }
+        mInstrument.Present(Scenes::WhiteTile());
+        if (Select(QX_MODE_EMISSION, codes)) {
+            codes.push_back(QX_SetOption(QX_KEY_ADAPTIVE_MODE, "yes"));
+            codes.push_back(QX_Calibrate());
+            mInstrument.Present(Scenes::Source(kLight));
+            codes.push_back(QX_TriggerMeasurement());
+            if (codes.back() == QX_NoError) {
+                codes.push_back(CheckSamples(kLight, 1, 1));
+            }
         }
         codes.push_back(QX_SetOption(QX_KEY_RESET, QX_DEVICE_SPECTROPHOTOMETER));
         return codes;
@@ -78,17 +89,23 @@ public:
         for (std::size_t i = 0; i < times; ++i) {
             ASSERT_EQ(QX_TriggerMeasurement(), QX_NoError) << LastError();
         }
-        ASSERT_EQ(CheckSamples(1, 1), QX_NoError);
+        ASSERT_EQ(CheckSamples(kPatch, 1, 1), QX_NoError);
     }
 
 private:
     static inline const Scenes::Spectrum kPatch = Scenes::Ramp(0.2, 0.7);
+    static inline const Scenes::Spectrum kLight = Scenes::Ramp(0.6, 1.2);
 
-    /// `QX_NoError`, or the first failure of a test: there are so many samples, and each is the patch.
-    QX_ErrorType CheckSamples(std::int32_t fewest, std::int32_t most) {
+    static bool Select(const char* mode, Codes& codes) {
+        codes.push_back(QX_SetOption(QX_KEY_MEASUREMENT_MODE, mode));
+        return codes.back() == QX_NoError;
+    }
+
+    /// `QX_NoError`, or the first failure of a test: there are so many samples, and each is the scene's.
+    static QX_ErrorType CheckSamples(const Scenes::Spectrum& scene, std::int32_t fewest, std::int32_t most) {
         const std::int32_t count = QX_GetNumberOfAvailableSamples();
         EXPECT_TRUE(count >= fewest && count <= most) << count << " samples";
-        const Floats truth = Scenes::AtBands(kPatch);
+        const Floats truth = Scenes::AtBands(scene);
         for (std::int32_t i = 0; i < count; ++i) {
             Floats spectrum(QX_SPECTRUM_SIZE);
             const QX_ErrorType code = QX_GetSpectrum(spectrum.data(), i);
@@ -105,16 +122,25 @@ private:
     Simulator::Spectrophotometer& mInstrument = mBench.Add<Simulator::Spectrophotometer>();
 };
 
+/// Which colorimeter, and how it is calibrated.
+struct ColorimeterSetup {
+    int kind = 20;
+    bool takesDarkOffsets = false;  ///< Else a calibration on a CRT finds its refresh rate.
+    /// Other than that which the factory stored, it makes a dark calibration write.
+    std::optional<Simulator::Colorimeter::Triple> darkCurrent;
+};
+
 class ColorimeterRig {
 public:
+    using Triple = Simulator::Colorimeter::Triple;
+
     /// The toolkit reads a noiseless instrument to 0.5 %.
     static constexpr float kShare = 0.01f;
 
-    /// A dark current other than that which the factory stored makes a dark calibration write.
-    explicit ColorimeterRig(int kind = 20, std::optional<Simulator::Colorimeter::Triple> darkCurrent = {})
-        : mInstrument(mBench.Add<Simulator::Colorimeter>(kind)) {
-        if (darkCurrent) {
-            mInstrument.SetDarkCurrent(*darkCurrent);
+    explicit ColorimeterRig(const ColorimeterSetup& setup = {})
+        : mSetup(setup), mInstrument(mBench.Add<Simulator::Colorimeter>(setup.kind)) {
+        if (setup.darkCurrent) {
+            mInstrument.SetDarkCurrent(*setup.darkCurrent);
         }
     }
     ~ColorimeterRig() { ResetLibrary(); }
@@ -123,18 +149,26 @@ public:
 
     Simulator::Colorimeter& Instrument() { return mInstrument; }
 
+    /// An LCD, a CRT and, where the instrument has the mode, ambient light. A mode that cannot be selected is
+    /// skipped.
     Codes Session() {
         Codes codes;
         codes.push_back(QX_SetOption(QX_KEY_DEVICE_TYPE, QX_DEVICE_COLORIMETER));
-        codes.push_back(QX_SetOption(QX_KEY_MEASUREMENT_MODE, QX_MODE_EMISSION));
-        codes.push_back(QX_SetOption(QX_KEY_SCREEN_TYPE, "LCD"));
-        codes.push_back(QX_SetOption(QX_KEY_COLOR_SPACE, "CIEXYZ"));
-        mInstrument.Cover();
-        codes.push_back(QX_Calibrate());
-        mInstrument.ShowLcd(Simulator::Colorimeter::kWhite);
-        codes.push_back(QX_TriggerMeasurement());
-        if (codes.back() == QX_NoError) {
-            codes.push_back(CheckSample());
+        if (Select(QX_MODE_EMISSION, codes)) {
+            codes.push_back(QX_SetOption(QX_KEY_SCREEN_TYPE, "LCD"));
+            mInstrument.Cover();
+            codes.push_back(QX_Calibrate());
+            Measure({kOrange, Simulator::Display::Source::Lcd}, codes);
+
+            codes.push_back(QX_SetOption(QX_KEY_SCREEN_TYPE, "CRT"));
+            mInstrument.Show(mSetup.takesDarkOffsets ? Simulator::Display::Light{} : kCrtWhite);
+            codes.push_back(QX_Calibrate());
+            Measure({kOrange, Simulator::Display::Source::Crt, kCrtWhite.refreshHz}, codes);
+        }
+        if (std::string(QX_GetOption(QX_KEY_AVAILABLE_MODES)).find(QX_MODE_AMBIENT_LIGHT) !=
+                std::string::npos &&
+            Select(QX_MODE_AMBIENT_LIGHT, codes)) {
+            Measure({kDaylight, Simulator::Display::Source::Ambient}, codes);
         }
         codes.push_back(QX_SetOption(QX_KEY_RESET, QX_DEVICE_COLORIMETER));
         return codes;
@@ -146,32 +180,53 @@ public:
                 QX_SetOption(QX_KEY_RESET, QX_DEVICE_COLORIMETER)};
     }
 
-    /// Measures the white so often, with no checks but the codes.
+    /// Measures the LCD so often, with no checks but the codes.
     void MeasureRepeatedly(std::size_t times) {
         Set(QX_KEY_DEVICE_TYPE, QX_DEVICE_COLORIMETER);
         Set(QX_KEY_MEASUREMENT_MODE, QX_MODE_EMISSION);
         Set(QX_KEY_SCREEN_TYPE, "LCD");
         Set(QX_KEY_COLOR_SPACE, "CIEXYZ");
-        mInstrument.ShowLcd(Simulator::Colorimeter::kWhite);
+        mInstrument.ShowLcd(kOrange);
         for (std::size_t i = 0; i < times; ++i) {
             ASSERT_EQ(QX_TriggerMeasurement(), QX_NoError) << LastError();
         }
-        ASSERT_EQ(CheckSample(), QX_NoError);
+        ASSERT_EQ(CheckSample(kOrange), QX_NoError);
     }
 
 private:
-    QX_ErrorType CheckSample() {
+    static constexpr Triple kOrange{45.2, 35.1, 8.3};
+    static constexpr Triple kDaylight{548.3, 500, 177.9};
+    static constexpr Simulator::Display::Light kCrtWhite{Simulator::Colorimeter::kWhite,
+                                                         Simulator::Display::Source::Crt, 75};
+
+    static bool Select(const char* mode, Codes& codes) {
+        codes.push_back(QX_SetOption(QX_KEY_MEASUREMENT_MODE, mode));
+        if (codes.back() == QX_NoError) {
+            codes.push_back(QX_SetOption(QX_KEY_COLOR_SPACE, "CIEXYZ"));
+        }
+        return codes.back() == QX_NoError;
+    }
+
+    void Measure(const Simulator::Display::Light& light, Codes& codes) {
+        mInstrument.Show(light);
+        codes.push_back(QX_TriggerMeasurement());
+        if (codes.back() == QX_NoError) {
+            codes.push_back(CheckSample(light.xyz));
+        }
+    }
+
+    /// `QX_NoError`, or the first failure of a test.
+    static QX_ErrorType CheckSample(const Triple& truth) {
         Floats xyz(QX_TRISTIMULUS_SIZE);
         const QX_ErrorType code = QX_GetTriStimulus(xyz.data(), 0);
         EXPECT_EQ(code, QX_NoError) << LastError();
-        const auto& white = Simulator::Colorimeter::kWhite;
-        const Floats truth{static_cast<float>(white[0]), static_cast<float>(white[1]),
-                           static_cast<float>(white[2])};
-        EXPECT_TRUE(Matches(xyz, truth, kShare)) << "XYZ " << testing::PrintToString(xyz) << " is wrong";
-        return code == QX_NoError && Matches(xyz, truth, kShare) ? QX_NoError : QX_OperationFailed;
+        const Floats expected(truth.begin(), truth.end());
+        EXPECT_TRUE(Matches(xyz, expected, kShare)) << "XYZ " << testing::PrintToString(xyz) << " is wrong";
+        return code == QX_NoError && Matches(xyz, expected, kShare) ? QX_NoError : QX_OperationFailed;
     }
 
     Simulator::Bench mBench;
+    const ColorimeterSetup mSetup;
     Simulator::Colorimeter& mInstrument;
 };
 
