@@ -1,13 +1,11 @@
 #include <cmath>
 #include <functional>
-#include <string>
 
 #include "DeviceDriver/qx/c_sdk/Display/KestelFixture.h"
 
 namespace Testing {
 namespace {
 
-using testing::Each;
 using testing::FloatNear;
 using Triple = Colorimeter::Triple;
 
