@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "Common/VOR/Calibration/DarkCurrent.h"
 #include "Common/VOR/Calibration/Slots.h"
@@ -57,6 +59,27 @@ Result MeasurePatch(Kestel::PatchIntensity intensity, dYxy& colour) {
     return VORERR_FAILED;
 }
 
+template <typename Value>
+struct Name {
+    std::string_view text;
+    Value value;
+};
+
+constexpr Name<Kestel::ScreenType> kScreenTypes[] = {{"LCD", Kestel::LCD}, {"CRT", Kestel::CRT}};
+constexpr Name<Kestel::PatchIntensity> kPatchIntensities[] = {
+    {"Auto", Kestel::Auto}, {"Bleak", Kestel::Bleak}, {"Bright", Kestel::Bright}};
+
+template <typename Value, std::size_t N>
+Value Named(const Name<Value> (&names)[N], const std::string& text, const char* complaint,
+            const char* operation = __builtin_FUNCTION(), int line = __builtin_LINE()) {
+    const auto* entry = std::ranges::find(names, text, &Name<Value>::text);
+    if (entry == std::end(names)) {
+        throw SDKError(QX_InvalidArgument, complaint + text,
+                       Here("Kestel", operation, __builtin_FILE(), line));
+    }
+    return entry->value;
+}
+
 std::vector<float> ToXYZ(const dYxy& colour) {
     const double sum = colour.Y / colour.y;
     return {static_cast<float>(colour.x * sum), static_cast<float>(colour.Y),
@@ -81,27 +104,12 @@ Kestel::~Kestel() {
 }
 
 Kestel::ScreenType Kestel::TranslateScreenType(const std::string& text) try {
-    if (text == "LCD") {
-        return LCD;
-    }
-    if (text == "CRT") {
-        return CRT;
-    }
-    throw SDKError(QX_InvalidArgument, "unknown screen type " + text, Here("Kestel"));
+    return Named(kScreenTypes, text, "unknown screen type ");
 }
 OPERATION_BOUNDARY("Kestel")
 
 Kestel::PatchIntensity Kestel::TranslatePatchIntensity(const std::string& text) try {
-    if (text == "Auto") {
-        return Auto;
-    }
-    if (text == "Bleak") {
-        return Bleak;
-    }
-    if (text == "Bright") {
-        return Bright;
-    }
-    throw SDKError(QX_InvalidArgument, "unknown patch intensity " + text, Here("Kestel"));
+    return Named(kPatchIntensities, text, "unknown patch intensity ");
 }
 OPERATION_BOUNDARY("Kestel")
 
