@@ -258,10 +258,13 @@ void Expect(QX_ErrorType code, const char* function) {
     }
 }
 
+/// Set once the host itself has handed over a spectrum that is not finite, which the library keeps as given.
+bool gHostGaveNonFinite = false;
+
 /// After a success every value is finite. The buffer is exactly as long as the header says.
 void ExpectResult(QX_ErrorType code, const std::vector<float>& values, const char* function) {
     Expect(code, function);
-    if (code != QX_NoError) {
+    if (code != QX_NoError || gHostGaveNonFinite) {
         return;
     }
     for (const float value : values) {
@@ -296,7 +299,9 @@ std::vector<float> Spectrum(Input& input) {
                                  std::numeric_limits<float>::quiet_NaN(),
                                  std::numeric_limits<float>::infinity(),
                                  0.85f};
-    return std::vector<float>(QX_SPECTRUM_SIZE, input.Pick(kLevels));
+    const float level = input.Pick(kLevels);
+    gHostGaveNonFinite = gHostGaveNonFinite || !std::isfinite(level);
+    return std::vector<float>(QX_SPECTRUM_SIZE, level);
 }
 
 class Session {
@@ -305,8 +310,9 @@ public:
         const std::uint8_t instruments = input.Byte();
         if ((instruments & 3) != 3) {
             const std::uint16_t revision = (instruments & 4) != 0 ? 300 : 301;
+            mMonitorOnly = (instruments & 8) != 0;
             mSpectrophotometers.push_back(&mBench.Add<Spectrophotometer>(
-                Spectrophotometer::Model{.revision = revision, .monitorOnly = (instruments & 8) != 0}));
+                Spectrophotometer::Model{.revision = revision, .monitorOnly = mMonitorOnly}));
             if ((instruments & 16) != 0) {
                 mSpectrophotometers.push_back(
                     &mBench.Add<Spectrophotometer>(Spectrophotometer::Model{.serialNumber = 654321}));
@@ -347,6 +353,33 @@ public:
         if (mColorimeter != nullptr) {
             Fuzzing::CheckColorimeterWrites(*mColorimeter, mColorimeterEeprom, false);
         }
+        if (!mSpectrophotometers.empty() && !mMonitorOnly) {
+            ExpectRecovery(*mSpectrophotometers.front());
+        }
+    }
+
+    /// Whatever went before, a fresh context on the instrument, plugged in again, calibrates and measures.
+    static void ExpectRecovery(Simulator::Spectrophotometer& instrument) {
+        instrument.ClearFaults();
+        if (!instrument.IsPluggedIn()) {
+            instrument.PlugIn();
+        }
+        QX_SetOption(QX_KEY_DEVICE_TYPE, QX_DEVICE_SPECTROPHOTOMETER);
+        instrument.Present(Scenes::WhiteTile());
+        if (QX_Calibrate() != QX_NoError) {
+            Fail("After a reset the instrument did not calibrate:", QX_GetOption(QX_KEY_LAST_ERROR));
+        }
+        instrument.Present(Scenes::Patch(Scenes::Flat(0.5)));
+        std::vector<float> spectrum(QX_SPECTRUM_SIZE);
+        if (QX_TriggerMeasurement() != QX_NoError || QX_GetSpectrum(spectrum.data(), 0) != QX_NoError) {
+            Fail("After a reset the instrument did not measure:", QX_GetOption(QX_KEY_LAST_ERROR));
+        }
+        for (const float value : spectrum) {
+            if (!(std::abs(value - 0.5f) < 0.02f)) {
+                Fail("After a reset the instrument measured a wrong reflectance");
+            }
+        }
+        QX_SetOption(QX_KEY_RESET, QX_RESET_ALL);
     }
 
 private:
@@ -383,9 +416,14 @@ private:
             Expect(QX_Calibrate(), "QX_Calibrate");
             break;
         case 5:
-        case 6:
-            Expect(QX_TriggerMeasurement(), "QX_TriggerMeasurement");
+        case 6: {
+            const QX_ErrorType code = QX_TriggerMeasurement();
+            Expect(code, "QX_TriggerMeasurement");
+            if (code == QX_NoError) {
+                ExpectSamples();
+            }
             break;
+        }
         case 7: {
             constexpr std::int32_t kCounts[] = {25, 1, 2, 0, -1, 5000, 5001, INT32_MIN};
             Expect(QX_TriggerCountedScan(input.Pick(kCounts)), "QX_TriggerCountedScan");
@@ -564,10 +602,29 @@ private:
         }
     }
 
+    /// A spot leaves one sample, and the indices below the count, and only those, reach a sample.
+    static void ExpectSamples() {
+        const QX_ErrorHandler handler = QX_RegisterErrorHandler(nullptr);
+        const std::string mode = QX_GetOption(QX_KEY_MEASUREMENT_MODE);
+        const std::int32_t count = QX_GetNumberOfAvailableSamples();
+        if (mode.starts_with("Single") && count != 1) {
+            Fail("A spot measurement left other than one sample, in", mode.c_str());
+        }
+        std::vector<float> colour(QX_TRISTIMULUS_SIZE);
+        for (const std::int32_t index : {0, count - 1, count}) {
+            if (index >= 0 &&
+                (QX_GetTriStimulus(colour.data(), index) == QX_IndexOutOfRange) != (index == count)) {
+                Fail("The sample count and the indices disagree, in", mode.c_str());
+            }
+        }
+        QX_RegisterErrorHandler(handler);
+    }
+
     Input& mInput;
     Simulator::Bench mBench;
     std::vector<Simulator::Spectrophotometer*> mSpectrophotometers;
     std::vector<Simulator::Bytes> mFactory;
+    bool mMonitorOnly = false;
     Colorimeter* mColorimeter = nullptr;
     Simulator::Bytes mColorimeterEeprom;
     std::uintptr_t mLastProxy = 0;
@@ -580,6 +637,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Input input(data, size);
     gOnError = Reaction::None;
     gOnProgress = Reaction::None;
+    gHostGaveNonFinite = false;
     Session session(input);
     session.Run();
     return 0;
