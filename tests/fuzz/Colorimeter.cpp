@@ -241,9 +241,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vorSetVendorProduct(QX_USB_VENDOR_ID, Colorimeter::kProductId);
     const Bytes factory = instrument->Eeprom();
     Spoil(input, *instrument);
-    const bool tampered = input.Byte() % 2 != 0;
-    if (tampered) {
+    const bool scripted = input.Byte() % 2 != 0;
+    if (scripted) {
         Script(input, *instrument);
+    }
+    // A version text of another kind misleads the host as a tampered reply does: it may then send commands
+    // that this firmware lacks.
+    const bool tampered = scripted || !version.empty();
+    if (!version.empty()) {
+        instrument->Tamper([](const Bytes& /*command*/, Bytes& /*packet*/) {});
     }
     Light(input, *instrument);
     const Bytes before = instrument->Eeprom();
@@ -251,7 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CALDATA_BLOCK block;
     std::string opened;
     const Result opening = vorOpenUSBCalibrator_M(block, opened);
-    if (opening != VOR_SUCCESS && version.empty() && !tampered && before == factory) {
+    if (opening != VOR_SUCCESS && !tampered && before == factory) {
         Fail("A sound instrument did not open");
     }
     if (opening == VOR_SUCCESS) {
