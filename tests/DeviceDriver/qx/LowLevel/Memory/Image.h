@@ -79,7 +79,6 @@ public:
 
     /// Changes this entry alone, and with it the size of the item before.
     void Move(std::uint16_t id, std::int32_t address) { Put(EntryOf(id) + 2, address); }
-    void Rename(std::uint16_t id, std::uint16_t newId) { Put(EntryOf(id), newId, 2); }
 
     /// Moves the entries after this one, up to the end of its section, but none of their bytes.
     void Resize(std::uint16_t id, std::int32_t size) {
