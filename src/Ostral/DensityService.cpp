@@ -31,7 +31,7 @@ constexpr const char* kDensityFailed = "Calculation of Density failed";
 void Require(bool condition, const char* message, const char* operation = __builtin_FUNCTION(),
              int line = __builtin_LINE()) {
     if (!condition) {
-        throw OstralException(message, Here("DensityService", operation, __FILE__, line));
+        throw OstralException(message, Here("DensityService", operation, __builtin_FILE(), line));
     }
 }
 

@@ -110,7 +110,7 @@ auto Parse(const Names& names, std::string_view text, const char* complaint,
     if (const auto value = FindValue(names, text)) {
         return *value;
     }
-    throw OstralException(std::string(text) + complaint, Here(kScope, operation, __FILE__, line));
+    throw OstralException(std::string(text) + complaint, Here(kScope, operation, __builtin_FILE(), line));
 }
 
 template <typename Names, typename Value>
