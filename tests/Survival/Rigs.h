@@ -154,13 +154,12 @@ public:
     Codes Session() {
         Codes codes;
         codes.push_back(QX_SetOption(QX_KEY_DEVICE_TYPE, QX_DEVICE_COLORIMETER));
-        if (Select(QX_MODE_EMISSION, codes)) {
-            codes.push_back(QX_SetOption(QX_KEY_SCREEN_TYPE, "LCD"));
+        if (Select(QX_MODE_EMISSION, codes) && SelectScreen("LCD", codes)) {
             mInstrument.Cover();
             codes.push_back(QX_Calibrate());
             Measure({kOrange, Simulator::Display::Source::Lcd}, codes);
-
-            codes.push_back(QX_SetOption(QX_KEY_SCREEN_TYPE, "CRT"));
+        }
+        if (Select(QX_MODE_EMISSION, codes) && SelectScreen("CRT", codes)) {
             mInstrument.Show(mSetup.takesDarkOffsets ? Simulator::Display::Light{} : kCrtWhite);
             codes.push_back(QX_Calibrate());
             Measure({kOrange, Simulator::Display::Source::Crt, kCrtWhite.refreshHz}, codes);
@@ -204,6 +203,12 @@ private:
         if (codes.back() == QX_NoError) {
             codes.push_back(QX_SetOption(QX_KEY_COLOR_SPACE, "CIEXYZ"));
         }
+        return codes.back() == QX_NoError;
+    }
+
+    /// Where that fails, the instrument reads through the other screen's matrix, as it should.
+    static bool SelectScreen(const char* type, Codes& codes) {
+        codes.push_back(QX_SetOption(QX_KEY_SCREEN_TYPE, type));
         return codes.back() == QX_NoError;
     }
 
