@@ -10,6 +10,7 @@
 #include <semaphore.h>
 
 #include "DeviceDriver/qx/LowLevel/Protocol/UsbLastError.h"
+#include "Utilities/Tools/LexicalCast.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ int WithHandle(std::int16_t index, const char* verb, const std::function<bool(se
 }
 
 std::string NameOf(std::int16_t index) {
-    return "Orvix " + std::to_string(index);
+    return "Orvix " + Corvane::lexical_cast<std::string>(index);
 }
 
 bool Close(sem_t*& handle) {
