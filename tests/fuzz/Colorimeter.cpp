@@ -12,6 +12,7 @@
 #include "Bench/Bench.h"
 #include "Common/VOR/Calibration/DarkCurrent.h"
 #include "Common/VOR/Calibration/Slots.h"
+#include "Common/VOR/Device/Identification.h"
 #include "Common/VOR/Device/Open.h"
 #include "Common/VOR/Measurement/Averaging.h"
 #include "Common/VOR/Measurement/CRT.h"
@@ -260,6 +261,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (opening != VOR_SUCCESS && !tampered && before == factory) {
         Fail("A sound instrument did not open");
     }
+    // Spoilt bytes or replies may make it another kind, whose layout then counts.
+    const int identified = opening == VOR_SUCCESS ? vorGetCalibratorType_M(block) : instrument->Model().kind;
     if (opening == VOR_SUCCESS) {
         for (int step = 0; step < 8 && !input.Empty(); ++step) {
             bool finite = true;
@@ -272,6 +275,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (instrument->IsClaimed()) {
         Fail("Closing left the instrument claimed");
     }
-    Fuzzing::CheckColorimeterWrites(*instrument, before, tampered);
+    Fuzzing::CheckColorimeterWrites(*instrument, before, tampered, identified);
     return 0;
 }

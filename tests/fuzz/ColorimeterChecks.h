@@ -15,19 +15,19 @@ namespace Fuzzing {
     std::abort();
 }
 
-/// The first bytes of the three dark offsets, of four bytes each, in the EEPROM of this model.
-inline std::set<std::size_t> DarkOffsets(const Simulator::Display::Model& model) {
-    const std::size_t first = model.HasCompactLayout() ? 44 : 103;
+/// The first bytes of the three dark offsets, of four bytes each, in the EEPROM of this kind.
+inline std::set<std::size_t> DarkOffsets(int kind) {
+    const std::size_t first = kind == 14 || kind == 16 ? 44 : 103;
     constexpr std::size_t kSecondPage = 128;
     return {first, first + 4, first + 8, kSecondPage, kSecondPage + 4, kSecondPage + 8};
 }
 
-/// Only a dark calibration writes the EEPROM, and only finite offsets. The probe of the oldest kinds puts its
-/// byte 0 back unless a reply was tampered with.
+/// Only a dark calibration writes the EEPROM, and only finite offsets where the kind that the host took the
+/// instrument for keeps them. The probe of the oldest kinds puts its byte 0 back unless a reply was tampered
+/// with.
 inline void CheckColorimeterWrites(Simulator::Colorimeter& instrument, const Simulator::Bytes& before,
-                                   bool tampered) {
-    const Simulator::Display::Model model = instrument.Model();
-    const std::set<std::size_t> offsets = DarkOffsets(model);
+                                   bool tampered, int kind) {
+    const std::set<std::size_t> offsets = DarkOffsets(kind);
     std::set<std::size_t> written;
     for (const Simulator::Display::EepromWrite& write : instrument.TakeWrites()) {
         if (write.extended || write.address == 0) {
@@ -41,7 +41,7 @@ inline void CheckColorimeterWrites(Simulator::Colorimeter& instrument, const Sim
         written.insert(*std::prev(offset));
     }
     // The Solen kinds keep counts in the basic layout.
-    const bool integers = model.kind == 10 || model.kind == 11;
+    const bool integers = kind == 11 || kind == 12;
     const Simulator::Bytes after = instrument.Eeprom();
     for (const std::size_t address : written) {
         std::uint32_t bits = 0;

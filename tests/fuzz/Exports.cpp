@@ -351,7 +351,8 @@ public:
             }
         }
         if (mColorimeter != nullptr) {
-            Fuzzing::CheckColorimeterWrites(*mColorimeter, mColorimeterEeprom, false);
+            Fuzzing::CheckColorimeterWrites(*mColorimeter, mColorimeterEeprom, false,
+                                            mColorimeter->Model().kind);
         }
         if (!mSpectrophotometers.empty() && !mMonitorOnly) {
             ExpectRecovery(*mSpectrophotometers.front());
