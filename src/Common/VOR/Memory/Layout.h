@@ -50,7 +50,6 @@ inline constexpr std::uint16_t kVersionWithSecondSlot = 7;
 inline constexpr std::uint16_t kVersionWithClockPeriod = 8;
 inline constexpr std::uint16_t kVersionWithDarkOffsets = 13;
 
-inline constexpr std::uint8_t kErasedByte = 0xFF;
 inline constexpr std::uint16_t kErasedWord = 0xFFFF;
 inline constexpr std::uint32_t kErasedLong = 0xFFFF'FFFF;
 

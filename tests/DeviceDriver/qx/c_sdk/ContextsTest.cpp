@@ -7,9 +7,6 @@ namespace Testing {
 namespace {
 
 using testing::Contains;
-using testing::Field;
-using testing::IsEmpty;
-using testing::Not;
 
 constexpr const char* kVersion = "Version 3.1.0  Build 103";
 

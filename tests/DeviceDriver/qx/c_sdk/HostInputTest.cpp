@@ -10,7 +10,6 @@ namespace Testing {
 namespace {
 
 using testing::Each;
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 const std::string kHuge(1 << 20, 'k');
