@@ -20,11 +20,12 @@ inline bool AllSucceeded(const Codes& codes) {
     return std::ranges::all_of(codes, [](QX_ErrorType code) { return code == QX_NoError; });
 }
 
-/// Whether each value lies within that share of the truth.
-inline bool Matches(const std::vector<float>& values, const std::vector<float>& truth, float share) {
+/// Whether each value lies within that share of the truth, give or take `floor`.
+inline bool Matches(const std::vector<float>& values, const std::vector<float>& truth, float share,
+                    float floor = 0) {
     return values.size() == truth.size() &&
            std::ranges::equal(values, truth, [&](float value, float expected) {
-               return std::abs(value - expected) <= share * std::abs(expected);
+               return std::abs(value - expected) <= share * std::abs(expected) + floor;
            });
 }
 
@@ -66,6 +67,14 @@ public:
         if (codes.back() == QX_NoError && Select(QX_MODE_REFLECTANCE_SCAN, codes)) {
             codes.push_back(CheckSamples(kPatch, shortScanAllowed ? 0 : kScanReadings, kScanReadings));
         }
+        if (Select(QX_MODE_REFLECTANCE_SCAN, codes)) {
+            codes.push_back(QX_SetOption(QX_KEY_RECOGNITION, "yes"));
+            mInstrument.Present(Scenes::Strip(kStrip));
+            codes.push_back(QX_TriggerMeasurement());
+            if (codes.back() == QX_NoError) {
+                codes.push_back(CheckStrip(shortScanAllowed));
+            }
+        }
         mInstrument.Present(Scenes::WhiteTile());
         if (Select(QX_MODE_EMISSION, codes)) {
             codes.push_back(QX_SetOption(QX_KEY_ADAPTIVE_MODE, "yes"));
@@ -96,9 +105,32 @@ private:
     static inline const Scenes::Spectrum kPatch = Scenes::Ramp(0.2, 0.7);
     static inline const Scenes::Spectrum kLight = Scenes::Ramp(0.6, 1.2);
 
+    static inline const std::vector<Scenes::Spectrum> kStrip = Scenes::ChartPatches(4);
+    /// A patch's mean takes in some of the readings at its edges. Neighbours differ by far more.
+    static constexpr float kStripFloor = 0.003f;
+
     static bool Select(const char* mode, Codes& codes) {
         codes.push_back(QX_SetOption(QX_KEY_MEASUREMENT_MODE, mode));
         return codes.back() == QX_NoError;
+    }
+
+    /// The patches in order. A short scan may have found the first ones only.
+    static QX_ErrorType CheckStrip(bool shortScanAllowed) {
+        const std::int32_t count = QX_GetNumberOfAvailableSamples();
+        const auto patches = static_cast<std::int32_t>(kStrip.size());
+        EXPECT_TRUE(count == patches || (shortScanAllowed && count >= 0 && count < patches))
+            << count << " patches";
+        for (std::int32_t i = 0; i < count && i < patches; ++i) {
+            Floats spectrum(QX_SPECTRUM_SIZE);
+            const QX_ErrorType code = QX_GetSpectrum(spectrum.data(), i);
+            const bool right =
+                code == QX_NoError && Matches(spectrum, Scenes::AtBands(kStrip[i]), kShare, kStripFloor);
+            EXPECT_TRUE(right) << "patch " << i << " is wrong: " << testing::PrintToString(spectrum);
+            if (!right) {
+                return QX_OperationFailed;
+            }
+        }
+        return count == patches || shortScanAllowed ? QX_NoError : QX_OperationFailed;
     }
 
     /// `QX_NoError`, or the first failure of a test: there are so many samples, and each is the scene's.
