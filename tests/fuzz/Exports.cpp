@@ -391,60 +391,71 @@ private:
     }
 
     void Call(std::uint8_t function) {
+        if (function < 4) {
+            Option(function);
+        } else if (function < 8) {
+            Measure(function);
+        } else if (function < 12) {
+            ReadResult(function);
+        } else if (function < 17) {
+            Host(function);
+        } else if (function == 17) {
+            Present(mInput);
+        } else if (function == 18) {
+            Disturb(mInput);
+        } else if (function == 19) {
+            CallHostFunction(mInput);
+        } else if (function == 20) {
+            if (auto* instrument = AnySpectrophotometer()) {
+                instrument->PressButton();
+            }
+        } else {
+            Light(mInput);
+        }
+    }
+
+    void Option(std::uint8_t function) {
         Input& input = mInput;
-        switch (function) {
-        case 0:
-        case 1: {
-            const std::string key = Text(input, kKeys);
+        const std::string key = Text(input, kKeys);
+        if (function < 2) {
             const std::string value = Text(input, kValues);
             Expect(QX_SetOption(input.Bit() ? nullptr : key.c_str(), input.Bit() ? nullptr : value.c_str()),
                    "QX_SetOption");
-            break;
+        } else if (function == 2 && QX_GetOption(input.Bit() ? nullptr : key.c_str()) == nullptr) {
+            Fail("QX_GetOption gave NULL");
+        } else if (function == 3 && QX_GetDeviceInfo(key.c_str()) == nullptr) {
+            Fail("QX_GetDeviceInfo gave NULL");
         }
-        case 2: {
-            const std::string key = Text(input, kKeys);
-            if (QX_GetOption(input.Bit() ? nullptr : key.c_str()) == nullptr) {
-                Fail("QX_GetOption gave NULL");
-            }
-            break;
-        }
-        case 3:
-            if (QX_GetDeviceInfo(Text(input, kKeys).c_str()) == nullptr) {
-                Fail("QX_GetDeviceInfo gave NULL");
-            }
-            break;
-        case 4:
+    }
+
+    void Measure(std::uint8_t function) {
+        if (function == 4) {
             Expect(QX_Calibrate(), "QX_Calibrate");
-            break;
-        case 5:
-        case 6: {
+        } else if (function < 7) {
             const QX_ErrorType code = QX_TriggerMeasurement();
             Expect(code, "QX_TriggerMeasurement");
             if (code == QX_NoError) {
                 ExpectSamples();
             }
-            break;
-        }
-        case 7: {
+        } else {
             constexpr std::int32_t kCounts[] = {25, 1, 2, 0, -1, 5000, 5001, INT32_MIN};
-            Expect(QX_TriggerCountedScan(input.Pick(kCounts)), "QX_TriggerCountedScan");
-            break;
+            Expect(QX_TriggerCountedScan(mInput.Pick(kCounts)), "QX_TriggerCountedScan");
         }
-        case 8: {
+    }
+
+    void ReadResult(std::uint8_t function) {
+        Input& input = mInput;
+        if (function == 8) {
             std::vector<float> spectrum(QX_SPECTRUM_SIZE);
             const bool null = input.Byte() == 0xFF;
             ExpectResult(QX_GetSpectrum(null ? nullptr : spectrum.data(), Index(input)), spectrum,
                          "QX_GetSpectrum");
-            break;
-        }
-        case 9: {
+        } else if (function == 9) {
             std::vector<float> colour(QX_TRISTIMULUS_SIZE);
             const bool null = input.Byte() == 0xFF;
             ExpectResult(QX_GetTriStimulus(null ? nullptr : colour.data(), Index(input)), colour,
                          "QX_GetTriStimulus");
-            break;
-        }
-        case 10: {
+        } else if (function == 10) {
             std::vector<float> densities(QX_DENSITIES_SIZE);
             std::int32_t filter = -7;
             const bool withFilter = input.Bit();
@@ -454,69 +465,55 @@ private:
             if (code == QX_NoError && withFilter && (filter < 0 || filter >= QX_DENSITIES_SIZE)) {
                 Fail("QX_GetDensities chose no filter");
             }
-            break;
-        }
-        case 11: {
+        } else {
             std::vector<float> density(1);
             ExpectResult(QX_GetDensity(input.Bit() ? nullptr : density.data(), Index(input)), density,
                          "QX_GetDensity");
-            break;
         }
-        case 12: {
+    }
+
+    /// The paper, the state, and the handlers.
+    void Host(std::uint8_t function) {
+        Input& input = mInput;
+        if (function == 12) {
             const std::vector<float> paper = Spectrum(input);
             Expect(QX_SetSubstrate(input.Byte() == 0xFF ? nullptr : paper.data()), "QX_SetSubstrate");
-            break;
-        }
-        case 13:
+        } else if (function == 13) {
             Expect(QX_IsConnected(), "QX_IsConnected");
             Expect(QX_KeyPressed(), "QX_KeyPressed");
             if (QX_GetNumberOfAvailableSamples() < -1) {
                 Fail("A negative sample count");
             }
-            break;
-        case 14:
+        } else if (function == 14) {
             gOnError = static_cast<Reaction>(input.Byte() % 5);
             QX_RegisterErrorHandler(input.Bit() ? nullptr : OnError);
-            break;
-        case 15:
+        } else if (function == 15) {
             QX_RegisterDeviceMessageHandler(input.Bit() ? nullptr : OnMessage);
-            break;
-        case 16:
+        } else {
             gOnProgress = static_cast<Reaction>(input.Byte() % 4);
             QX_RegisterRecognitionCallback(input.Bit() ? nullptr : OnFloats, OnLongs);
+        }
+    }
+
+    /// What the colorimeter sees: D65 at 0 to 800 cd/m² or lux, or darkness.
+    void Light(Input& input) {
+        if (mColorimeter == nullptr) {
+            return;
+        }
+        const double scale = input.Byte() / 32.0;
+        const Colorimeter::Triple xyz{95.047 * scale, 100 * scale, 108.883 * scale};
+        switch (input.Byte() % 4) {
+        case 0:
+            mColorimeter->ShowLcd(xyz);
             break;
-        case 17:
-            Present(input);
+        case 1:
+            mColorimeter->ShowCrt(xyz);
             break;
-        case 18:
-            Disturb(input);
-            break;
-        case 19:
-            CallHostFunction(input);
-            break;
-        case 20:
-            if (auto* instrument = AnySpectrophotometer()) {
-                instrument->PressButton();
-            }
+        case 2:
+            mColorimeter->ShowAmbient(xyz);
             break;
         default:
-            if (mColorimeter != nullptr) {
-                const double scale = input.Byte() / 32.0;
-                switch (input.Byte() % 4) {
-                case 0:
-                    mColorimeter->ShowLcd({95.047 * scale, 100 * scale, 108.883 * scale});
-                    break;
-                case 1:
-                    mColorimeter->ShowCrt({95.047 * scale, 100 * scale, 108.883 * scale});
-                    break;
-                case 2:
-                    mColorimeter->ShowAmbient({95.047 * scale, 100 * scale, 108.883 * scale});
-                    break;
-                default:
-                    mColorimeter->Cover();
-                    break;
-                }
-            }
+            mColorimeter->Cover();
             break;
         }
     }
