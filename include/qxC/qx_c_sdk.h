@@ -49,8 +49,9 @@
 #define QX_KEY_LAST_ERROR "LastError"                    /* get: the message of the previous call */
 #define QX_KEY_EXTENDED_ERROR "ExtendedErrorInformation" /* get: the same with its trace */
 
-/* Set: a QX_MODE_ name restores that mode's options and drops its samples. A QX_DEVICE_ name closes that
- * instrument, drops its context with its handlers, and makes it current. QX_RESET_ALL drops every context. */
+/* Set: a QX_MODE_ name restores that mode's options and drops its samples and substrate. A QX_DEVICE_ name
+ * closes that instrument, drops its context with its handlers, and makes it current. QX_RESET_ALL drops every
+ * context, and the next call chooses the current device type as the first call of the process did. */
 #define QX_KEY_RESET "Reset"
 #define QX_RESET_ALL "All"
 
@@ -75,7 +76,7 @@
 /* The spectrophotometer only. */
 #define QX_KEY_RECOGNITION "Recognition"    /* get, set in the scan modes: "yes" finds patches or flashes */
 #define QX_KEY_ADAPTIVE_MODE "AdaptiveMode" /* get, set: "yes" chooses integration time and gain */
-#define QX_KEY_BEEP "Beep"                  /* get, set: "yes" signals the start of a scan */
+#define QX_KEY_BEEP "Beep"                  /* get, set: "yes" signals the start of a scan; for the process */
 #define QX_KEY_LAST_AUTO_DENSITY_FILTER "LastAutoDensityFilter" /* get */
 #define QX_KEY_PROXY_ADDRESS "qxPInst"         /* get: a uintptr_t, the first argument of the next two */
 #define QX_KEY_SET_CORRECTUR_SPECTRUM "scsOFP" /* get: a QX_SetCorrecturSpectrumFunction as a uintptr_t */
@@ -179,8 +180,8 @@ QX_API void QX_RegisterRecognitionCallback(QX_RecognitionFloatCallback floatCall
 /* ---- Options ---- */
 
 /* The value of a key, never NULL. It is "" after a failure, such as an unknown key, and for a key that needs
- * an instrument that has been lost. The text lasts until the next QX_GetOption, or until QX_SetOption with
- * QX_KEY_MEASUREMENT_MODE and QX_MEASUREMENT_MODE_RESET. */
+ * an instrument that is absent or has been lost. The text lasts until the next QX_GetOption, or until
+ * QX_SetOption with QX_KEY_MEASUREMENT_MODE and QX_MEASUREMENT_MODE_RESET. */
 QX_API const char* QX_GetOption(const char* key);
 
 /* The same, except that on the spectrophotometer QX_KEY_DENSITY_FILTER_MODE gives the filter that "Auto"
@@ -191,9 +192,11 @@ QX_API const char* QX_GetDeviceInfo(const char* key);
  * spectrophotometer a decimal number as key names a condition of its driver: a value with a point is a real,
  * one without an integer, and blanks separate the numbers of a list.
  * QX_InvalidArgument: a NULL or empty text, an unknown mode, or a key that cannot be set.
- * QX_ModeNotSupported: a mode that the instrument lacks, or QX_KEY_RECOGNITION outside the scan modes.
+ * QX_ModeNotSupported: a mode that the instrument lacks, also as the value of QX_KEY_RESET, or
+ * QX_KEY_RECOGNITION outside the scan modes. On the colorimeter an unknown mode gives it too.
  * QX_WrongDeviceType: an unknown device type, or an index beyond 127.
- * QX_OperationFailed: a colorimetric value that does not exist, or a device type whose index is no number. */
+ * QX_OperationFailed: a colorimetric value that does not exist, a device type whose index is no number, or a
+ * reset of the context from its own device message handler. */
 QX_API QX_ErrorType QX_SetOption(const char* key, const char* value);
 
 /* ---- State ---- */
@@ -214,7 +217,8 @@ QX_API int32_t QX_GetNumberOfAvailableSamples(void);
 /* Calibrates the current mode. The spectrophotometer has to be on its white tile for the reflectance modes,
  * and in the dark for the others. A colorimeter that takes dark offsets has to be in the dark; the others, on
  * a CRT, have to face a white patch to find its refresh rate.
- * QX_CalculationFailed: the readings are not those of the tile, or of darkness.
+ * QX_CalculationFailed: the spectrophotometer's readings are not those of the tile, or of darkness.
+ * QX_OperationFailed: the colorimeter's own failures, such as light during a dark calibration.
  * QX_InvalidArgument: the colorimeter's QX_KEY_SCREEN_TYPE is not set. */
 QX_API QX_ErrorType QX_Calibrate(void);
 
@@ -222,10 +226,12 @@ QX_API QX_ErrorType QX_Calibrate(void);
  * QX_KEY_RECOGNITION, for each patch or flash.
  * QX_CalculationFailed: the mode is not calibrated, or the sensor is saturated.
  * QX_RecognitionFailed: the samples are those found so far, and the error handler is not called.
- * QX_InvalidArgument: the colorimeter's QX_KEY_SCREEN_TYPE is not set. */
+ * QX_InvalidArgument: the colorimeter's QX_KEY_SCREEN_TYPE is not set, or its QX_KEY_PATCH_INTENSITY is
+ * unknown. */
 QX_API QX_ErrorType QX_TriggerMeasurement(void);
 
-/* Scans so many readings in QX_MODE_REFLECTANCE_SCAN, which gets the samples; the current mode stays current.
+/* Scans so many readings in QX_MODE_REFLECTANCE_SCAN, which gets the samples; the current mode stays current,
+ * so select QX_MODE_REFLECTANCE_SCAN to read them.
  * The codes are those of QX_TriggerMeasurement, and:
  * QX_InvalidArgument: a count outside 1 to QX_MAX_SCAN_READINGS.
  * QX_WrongDeviceType: the colorimeter. */
@@ -234,7 +240,7 @@ QX_API QX_ErrorType QX_TriggerCountedScan(int32_t count);
 /* ---- Results. The index counts the current mode's samples from 0, and -1 means 0. ----
  *
  * QX_IndexOutOfRange: there is no such sample.
- * QX_InvalidArgument: the buffer is NULL.
+ * QX_InvalidArgument: the buffer is NULL, or, on the colorimeter, the index is below -1.
  * QX_WrongDeviceType: the colorimeter, which serves only QX_GetTriStimulus. */
 
 /* A sample's spectrum. In the reflectance modes 1 is the perfect white. */
@@ -245,7 +251,7 @@ QX_API QX_ErrorType QX_GetSpectrum(float spectrum[QX_SPECTRUM_SIZE], int32_t ind
 QX_API QX_ErrorType QX_GetTriStimulus(float tristimulus[QX_TRISTIMULUS_SIZE], int32_t index);
 
 /* A sample's four densities. Unless autoFilterIndex is NULL, it receives the position of the one that suits
- * the sample.
+ * the sample, from 0 for cyan to 3 for black, or 4 if none does.
  * QX_ModeNotSupported: the mode is not one of the two for reflectance.
  * QX_NoSubstrateSet: the white base is "Paper", and this mode has no substrate. */
 QX_API QX_ErrorType QX_GetDensities(float densities[QX_DENSITIES_SIZE], int32_t* autoFilterIndex,
