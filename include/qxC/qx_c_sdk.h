@@ -253,7 +253,7 @@ QX_API QX_ErrorType QX_GetTriStimulus(float tristimulus[QX_TRISTIMULUS_SIZE], in
 /* A sample's four densities. Unless autoFilterIndex is NULL, it receives the position of the one that suits
  * the sample, from 0 for cyan to 3 for black, or 4 if none does.
  * QX_ModeNotSupported: the mode is not one of the two for reflectance.
- * QX_NoSubstrateSet: the white base is "Paper", and this mode has no substrate. */
+ * QX_NoSubstrateSet: the white base is "Paper", and this mode has no substrate with a value above 0. */
 QX_API QX_ErrorType QX_GetDensities(float densities[QX_DENSITIES_SIZE], int32_t* autoFilterIndex,
                                     int32_t index);
 
