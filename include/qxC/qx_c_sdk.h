@@ -233,7 +233,7 @@ QX_API QX_ErrorType QX_TriggerMeasurement(void);
 /* Scans so many readings in QX_MODE_REFLECTANCE_SCAN, which gets the samples; the current mode stays current,
  * so select QX_MODE_REFLECTANCE_SCAN to read them.
  * The codes are those of QX_TriggerMeasurement, and:
- * QX_InvalidArgument: a count outside 1 to QX_MAX_SCAN_READINGS.
+ * QX_InvalidArgument: a count outside 1 to QX_MAX_SCAN_READINGS, or a model without reflectance modes.
  * QX_WrongDeviceType: the colorimeter. */
 QX_API QX_ErrorType QX_TriggerCountedScan(int32_t count);
 
