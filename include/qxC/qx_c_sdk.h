@@ -181,7 +181,10 @@ QX_API void QX_RegisterRecognitionCallback(QX_RecognitionFloatCallback floatCall
 
 /* The value of a key, never NULL. It is "" after a failure, such as an unknown key, and for a key that needs
  * an instrument that is absent or has been lost. The text lasts until the next QX_GetOption, or until
- * QX_SetOption with QX_KEY_MEASUREMENT_MODE and QX_MEASUREMENT_MODE_RESET. */
+ * QX_SetOption with QX_KEY_MEASUREMENT_MODE and QX_MEASUREMENT_MODE_RESET. A failure's code goes to the error
+ * handler and its message to QX_KEY_LAST_ERROR:
+ * QX_InvalidArgument: a NULL, empty or unknown key.
+ * QX_ModeNotSupported: QX_KEY_RECOGNITION outside the scan modes (QX_OperationFailed on the colorimeter). */
 QX_API const char* QX_GetOption(const char* key);
 
 /* The same, except that on the spectrophotometer QX_KEY_DENSITY_FILTER_MODE gives the filter that "Auto"
