@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -32,7 +33,11 @@ inline bool Matches(const std::vector<float>& values, const std::vector<float>& 
 /// Each rig closes every instrument before its bench goes.
 class SpectrophotometerRig {
 public:
-    SpectrophotometerRig() = default;
+    explicit SpectrophotometerRig(const Simulator::Spectrophotometer::Model& model = {})
+        : mInstrument(mBench.Add<Simulator::Spectrophotometer>(model)) {
+        mInstrument.OnMeasurement(
+            [this](const Simulator::Exposure& exposure) { mSeconds = exposure.seconds; });
+    }
     ~SpectrophotometerRig() { ResetLibrary(); }
     SpectrophotometerRig(const SpectrophotometerRig&) = delete;
     SpectrophotometerRig& operator=(const SpectrophotometerRig&) = delete;
@@ -45,8 +50,8 @@ public:
 
     Simulator::Spectrophotometer& Instrument() { return mInstrument; }
 
-    /// A scan may leave fewer readings than asked for when `shortScanAllowed`. A mode that cannot be selected
-    /// is skipped, since its results would mean something else.
+    /// A scan may leave fewer readings than asked for when `shortScanAllowed`, and so miss patches or the
+    /// flash. A mode that cannot be selected is skipped, since its results would mean something else.
     Codes Session(bool shortScanAllowed = false) {
         Codes codes;
         mInstrument.Present(Scenes::WhiteTile());
@@ -85,6 +90,25 @@ public:
                 codes.push_back(CheckSamples(kLight, 1, 1));
             }
         }
+        mInstrument.Present(Scenes::WhiteTile());
+        if (Select(QX_MODE_AMBIENT_LIGHT, codes)) {
+            codes.push_back(QX_Calibrate());
+            mInstrument.Present(Scenes::AmbientLight(kDaylight));
+            codes.push_back(QX_TriggerMeasurement());
+            if (codes.back() == QX_NoError) {
+                codes.push_back(CheckSamples(kDaylight, 1, 1));
+            }
+        }
+        mInstrument.Present(Scenes::WhiteTile());
+        if (Select(QX_MODE_AMBIENT_LIGHT_SCAN, codes)) {
+            codes.push_back(QX_Calibrate());
+            codes.push_back(QX_SetOption(QX_KEY_RECOGNITION, "yes"));
+            mInstrument.Present(Scenes::Flash(kDaylight, kFlash, kFlashReadings));
+            codes.push_back(QX_TriggerMeasurement());
+            if (codes.back() == QX_NoError) {
+                codes.push_back(CheckFlash(shortScanAllowed));
+            }
+        }
         codes.push_back(QX_SetOption(QX_KEY_RESET, QX_DEVICE_SPECTROPHOTOMETER));
         return codes;
     }
@@ -104,6 +128,10 @@ public:
 private:
     static inline const Scenes::Spectrum kPatch = Scenes::Ramp(0.2, 0.7);
     static inline const Scenes::Spectrum kLight = Scenes::Ramp(0.6, 1.2);
+    /// Irradiances: the flash comes on top of the daylight for so many readings.
+    static inline const Scenes::Spectrum kDaylight = Scenes::Ramp(3, 2);
+    static inline const Scenes::Spectrum kFlash = Scenes::Ramp(12, 20);
+    static constexpr std::size_t kFlashReadings = 3;
 
     static inline const std::vector<Scenes::Spectrum> kStrip = Scenes::ChartPatches(4);
     /// A patch's mean takes in some of the readings at its edges. Neighbours differ by far more.
@@ -133,6 +161,26 @@ private:
         return count == patches || shortScanAllowed ? QX_NoError : QX_OperationFailed;
     }
 
+    /// The flash's light above the daylight, summed over its readings. A short scan may end before it does,
+    /// which leaves no flash at all.
+    QX_ErrorType CheckFlash(bool shortScanAllowed) const {
+        const std::int32_t count = QX_GetNumberOfAvailableSamples();
+        EXPECT_TRUE(count == 1 || (shortScanAllowed && count == 0)) << count << " flashes";
+        if (count != 1) {
+            return count == 0 && shortScanAllowed ? QX_NoError : QX_OperationFailed;
+        }
+        Floats truth = Scenes::AtBands(kFlash);
+        for (float& value : truth) {
+            value *= static_cast<float>(kFlashReadings * mSeconds);
+        }
+        Floats spectrum(QX_SPECTRUM_SIZE);
+        const QX_ErrorType code = QX_GetSpectrum(spectrum.data(), 0);
+        const bool right = code == QX_NoError && Matches(spectrum, truth, kShare);
+        EXPECT_TRUE(right) << "the flash is wrong: " << testing::PrintToString(spectrum) << " for "
+                           << testing::PrintToString(truth);
+        return right ? QX_NoError : QX_OperationFailed;
+    }
+
     /// `QX_NoError`, or the first failure of a test: there are so many samples, and each is the scene's.
     static QX_ErrorType CheckSamples(const Scenes::Spectrum& scene, std::int32_t fewest, std::int32_t most) {
         const std::int32_t count = QX_GetNumberOfAvailableSamples();
@@ -151,7 +199,8 @@ private:
     }
 
     Simulator::Bench mBench;
-    Simulator::Spectrophotometer& mInstrument = mBench.Add<Simulator::Spectrophotometer>();
+    Simulator::Spectrophotometer& mInstrument;
+    std::atomic<double> mSeconds = 0;  ///< Of each reading of the last measurement.
 };
 
 /// Which colorimeter, and how it is calibrated.
