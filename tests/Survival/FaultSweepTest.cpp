@@ -86,6 +86,9 @@ class FaultSweep : public testing::TestWithParam<Fault> {
 protected:
     void TearDown() override { ResetLibrary(); }
 
+    /// Sweeps the whole session of a spectrophotometer of that model.
+    void SweepSpectrophotometer(const char* family, const Spectrophotometer::Model& model);
+
     /// Runs the session on a fresh rig for every transfer that `Rig` makes in a clean one.
     template <typename Rig, typename... Arguments>
     Tally Sweep(const char* family, const auto& session, const auto& factoryArea, Arguments... arguments) {
@@ -140,14 +143,23 @@ void ExpectSomeOfEach(const Tally& tally) {
     testing::Test::RecordProperty("survived", static_cast<int>(tally.survived));
 }
 
-TEST_P(FaultSweep, Spectrophotometer) {
+void FaultSweep::SweepSpectrophotometer(const char* family, const Spectrophotometer::Model& model) {
     const auto session = [](SpectrophotometerRig& rig) { return rig.Session(GetParam() == Fault::Shorten); };
     const auto factoryArea = [](Simulator::Spectrophotometer& instrument) {
         return instrument.Eeprom().FactoryArea();
     };
-    const Tally tally = Sweep<SpectrophotometerRig>("spectrophotometer", session, factoryArea);
+    const Tally tally = Sweep<SpectrophotometerRig>(family, session, factoryArea, model);
     EXPECT_TRUE(AllSucceeded(tally.clean)) << testing::PrintToString(tally.clean);
     ExpectSomeOfEach(tally);
+}
+
+TEST_P(FaultSweep, Spectrophotometer) {
+    SweepSpectrophotometer("spectrophotometer", {});
+}
+
+/// The earlier revision knows a single timing, and refuses every question about modes.
+TEST_P(FaultSweep, SpectrophotometerOfRevision300) {
+    SweepSpectrophotometer("spectrophotometer of revision 300", {.revision = 300});
 }
 
 TEST_P(FaultSweep, Colorimeter) {
