@@ -1,3 +1,4 @@
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -205,6 +206,69 @@ TEST_P(FaultSweep, RefusedColorimeter) {
         Sweep<ColorimeterRig>("luminance meter", session, factoryArea, ColorimeterSetup{.kind = 6});
     EXPECT_EQ(tally.clean, (Codes{QX_NoError, QX_DeviceNotConnected, QX_NoError}));
     ExpectSomeOfEach(tally);
+}
+
+/// The button's pipe, which a thread of the library reads without end, fails on its first, second or third
+/// read: the host hears of a loss at most once, and its next call reconnects and measures as before, button
+/// and all. A read that stalls keeps nothing from measuring or closing.
+TEST(ButtonFault, IsALossAtMost) {
+    constexpr std::size_t kReads = 3;
+    Watchdog watchdog;
+    const std::size_t threads = ThreadCount();
+    std::atomic<int> presses = 0;
+    std::atomic<int> losses = 0;
+    for (const Fault fault : {Fault::Fail, Fault::Stall, Fault::Unplug}) {
+        for (std::size_t read = 1; read <= kReads; ++read) {
+            const std::string name = std::string("button read ") + std::to_string(read) + " " + NameOf(fault);
+            SCOPED_TRACE(name);
+            watchdog.Begin(name);
+            SpectrophotometerRig rig;
+            auto& instrument = rig.Instrument();
+            instrument.Inject({.fault = fault,
+                               .skip = read - 1,
+                               .matches = Spectrophotometer::On(Spectrophotometer::kButton)});
+            presses = 0;
+            losses = 0;
+            OnMessage([&](QX_DeviceMessage message, const char* /*serialNumber*/) {
+                ++(message == QX_KeyPressedMessage ? presses : losses);
+            });
+            // The first read begins while the instrument is being opened, or soon after: a fault there may
+            // fail the opening or the calibration, or come before the host could hear of it.
+            const bool whileOpening = fault != Fault::Stall && read == 1;
+            const Codes opening{QX_SetOption(QX_KEY_MEASUREMENT_MODE, QX_MODE_REFLECTANCE), QX_Calibrate()};
+            EXPECT_TRUE(whileOpening || AllSucceeded(opening)) << LastError();
+            // Each press ends a read, after which the next begins.
+            for (int press = 1; press < static_cast<int>(read); ++press) {
+                instrument.PressButton();
+                ASSERT_TRUE(Eventually([&] { return presses == press; })) << "press " << press << " is lost";
+            }
+            ASSERT_TRUE(Eventually([&] { return instrument.FaultsFired() == 1; }));
+            if (fault != Fault::Stall && !whileOpening) {
+                ASSERT_TRUE(Eventually([&] { return losses == 1; })) << "the loss goes unreported";
+            }
+            instrument.PlugIn();
+            if (whileOpening) {
+                // Where the library has not yet seen the loss, this call fails and the next reconnects.
+                QX_SetOption(QX_KEY_MEASUREMENT_MODE, QX_MODE_REFLECTANCE);
+            }
+            // A reconnection keeps the spot calibration, which has reached the EEPROM on closing. An unplug
+            // leaves no time for that, nor does a calibration that failed.
+            if (fault == Fault::Unplug || !AllSucceeded(opening)) {
+                Calibrate(instrument);
+            }
+            EXPECT_TRUE(AllSucceeded(rig.MeasurePatch())) << LastError();
+            if (fault != Fault::Stall) {
+                const int before = presses;
+                instrument.PressButton();
+                EXPECT_TRUE(Eventually([&] { return presses == before + 1; })) << "the button is dead";
+            }
+            ResetLibrary();
+            EXPECT_FALSE(instrument.IsClaimed());
+            // Final, now that the close has joined the library's threads.
+            EXPECT_TRUE(whileOpening ? losses <= 1 : losses == (fault == Fault::Stall ? 0 : 1)) << losses;
+        }
+    }
+    EXPECT_TRUE(Eventually([&] { return ThreadCount() == threads; })) << "a thread is left over";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachTransfer, FaultSweep,

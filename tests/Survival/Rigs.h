@@ -61,11 +61,7 @@ public:
         }
         if (Select(QX_MODE_REFLECTANCE, codes)) {
             codes.push_back(QX_Calibrate());
-            mInstrument.Present(Scenes::Patch(kPatch));
-            codes.push_back(QX_TriggerMeasurement());
-            if (codes.back() == QX_NoError) {
-                codes.push_back(CheckSamples(kPatch, 1, 1));
-            }
+            MeasureSpot(Scenes::Patch(kPatch), kPatch, codes);
         }
         mInstrument.Present(Scenes::Patch(kPatch));
         codes.push_back(QX_TriggerCountedScan(kScanReadings));
@@ -84,20 +80,12 @@ public:
         if (Select(QX_MODE_EMISSION, codes)) {
             codes.push_back(QX_SetOption(QX_KEY_ADAPTIVE_MODE, "yes"));
             codes.push_back(QX_Calibrate());
-            mInstrument.Present(Scenes::Source(kLight));
-            codes.push_back(QX_TriggerMeasurement());
-            if (codes.back() == QX_NoError) {
-                codes.push_back(CheckSamples(kLight, 1, 1));
-            }
+            MeasureSpot(Scenes::Source(kLight), kLight, codes);
         }
         mInstrument.Present(Scenes::WhiteTile());
         if (Select(QX_MODE_AMBIENT_LIGHT, codes)) {
             codes.push_back(QX_Calibrate());
-            mInstrument.Present(Scenes::AmbientLight(kDaylight));
-            codes.push_back(QX_TriggerMeasurement());
-            if (codes.back() == QX_NoError) {
-                codes.push_back(CheckSamples(kDaylight, 1, 1));
-            }
+            MeasureSpot(Scenes::AmbientLight(kDaylight), kDaylight, codes);
         }
         mInstrument.Present(Scenes::WhiteTile());
         if (Select(QX_MODE_AMBIENT_LIGHT_SCAN, codes)) {
@@ -110,6 +98,15 @@ public:
             }
         }
         codes.push_back(QX_SetOption(QX_KEY_RESET, QX_DEVICE_SPECTROPHOTOMETER));
+        return codes;
+    }
+
+    /// Measures the patch in spot reflectance, and checks the sample.
+    Codes MeasurePatch() {
+        Codes codes;
+        if (Select(QX_MODE_REFLECTANCE, codes)) {
+            MeasureSpot(Scenes::Patch(kPatch), kPatch, codes);
+        }
         return codes;
     }
 
@@ -140,6 +137,15 @@ private:
     static bool Select(const char* mode, Codes& codes) {
         codes.push_back(QX_SetOption(QX_KEY_MEASUREMENT_MODE, mode));
         return codes.back() == QX_NoError;
+    }
+
+    /// Measures the scene once, and checks the sample against the truth.
+    void MeasureSpot(const Scenes::Scene& scene, const Scenes::Spectrum& truth, Codes& codes) {
+        mInstrument.Present(scene);
+        codes.push_back(QX_TriggerMeasurement());
+        if (codes.back() == QX_NoError) {
+            codes.push_back(CheckSamples(truth, 1, 1));
+        }
     }
 
     /// The patches in order. A short scan may have found the first ones only.
