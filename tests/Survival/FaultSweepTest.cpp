@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -87,8 +88,10 @@ class FaultSweep : public testing::TestWithParam<Fault> {
 protected:
     void TearDown() override { ResetLibrary(); }
 
-    /// Sweeps the whole session of a spectrophotometer of that model.
-    void SweepSpectrophotometer(const char* family, const Spectrophotometer::Model& model);
+    /// Sweeps the whole session of a spectrophotometer of that model, which without a fault ends in those
+    /// codes, or else succeeds throughout.
+    void SweepSpectrophotometer(const char* family, const Spectrophotometer::Model& model,
+                                const std::optional<Codes>& clean = std::nullopt);
 
     /// Runs the session on a fresh rig for every transfer that `Rig` makes in a clean one.
     template <typename Rig, typename... Arguments>
@@ -144,13 +147,15 @@ void ExpectSomeOfEach(const Tally& tally) {
     testing::Test::RecordProperty("survived", static_cast<int>(tally.survived));
 }
 
-void FaultSweep::SweepSpectrophotometer(const char* family, const Spectrophotometer::Model& model) {
+void FaultSweep::SweepSpectrophotometer(const char* family, const Spectrophotometer::Model& model,
+                                        const std::optional<Codes>& clean) {
     const auto session = [](SpectrophotometerRig& rig) { return rig.Session(GetParam() == Fault::Shorten); };
     const auto factoryArea = [](Simulator::Spectrophotometer& instrument) {
         return instrument.Eeprom().FactoryArea();
     };
     const Tally tally = Sweep<SpectrophotometerRig>(family, session, factoryArea, model);
-    EXPECT_TRUE(AllSucceeded(tally.clean)) << testing::PrintToString(tally.clean);
+    EXPECT_TRUE(clean ? tally.clean == *clean : AllSucceeded(tally.clean))
+        << testing::PrintToString(tally.clean);
     ExpectSomeOfEach(tally);
 }
 
@@ -161,6 +166,28 @@ TEST_P(FaultSweep, Spectrophotometer) {
 /// The earlier revision knows a single timing, and refuses every question about modes.
 TEST_P(FaultSweep, SpectrophotometerOfRevision300) {
     SweepSpectrophotometer("spectrophotometer of revision 300", {.revision = 300});
+}
+
+/// Without a lamp it has emission alone: the reflectance modes and the counted scan are refused, and so are
+/// the light modes that it lacks.
+TEST_P(FaultSweep, SpectrophotometerForMonitors) {
+    constexpr QX_ErrorType kNoMode = QX_ModeNotSupported;
+    const Codes emissionOnly{
+        kNoMode,             // scan calibration
+        kNoMode,             // spot
+        QX_InvalidArgument,  // counted scan
+        kNoMode,             // strip
+        QX_NoError,          // emission: selected, adaptive, calibrated, measured, checked
+        QX_NoError,
+        QX_NoError,
+        QX_NoError,
+        QX_NoError,
+        kNoMode,     // ambient light
+        kNoMode,     // flash
+        QX_NoError,  // closed
+    };
+    SweepSpectrophotometer("spectrophotometer for monitors", {.monitorOnly = true, .ambientLight = false},
+                           emissionOnly);
 }
 
 TEST_P(FaultSweep, Colorimeter) {
