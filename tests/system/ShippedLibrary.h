@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "Support/Ciede2000.h"
 #include "Support/MockKernel.h"
 #include "Support/SdkFixture.h"
 
@@ -18,9 +19,6 @@ protected:
 
     MockKernel mKernel;
 };
-
-/// CIEDE2000 between a colour that the library measured and one that the simulator knows.
-float DeltaE00(const Floats& measured, const std::array<double, 3>& truth);
 
 /// Each value within that share of the truth's.
 testing::Matcher<const Floats&> NearShare(const std::array<double, 3>& truth, double share);

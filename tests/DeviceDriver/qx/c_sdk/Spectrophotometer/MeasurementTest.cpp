@@ -1,8 +1,7 @@
 #include <algorithm>
 
-#include <lcms2.h>
-
 #include "Spectrophotometer/Truth.h"
+#include "Support/Ciede2000.h"
 #include "Support/SdkFixture.h"
 
 namespace Testing {
@@ -20,12 +19,6 @@ constexpr float kDensityOfHalf = 0.30103f;
 
 /// A radiance of 1 in every band is 73 cd/m².
 constexpr float kLuminanceOfFlatSource = 73.0f;
-
-float DeltaE00(const Floats& measured, const std::array<double, 3>& truth) {
-    const cmsCIELab first{measured[0], measured[1], measured[2]};
-    const cmsCIELab second{truth[0], truth[1], truth[2]};
-    return static_cast<float>(cmsCIE2000DeltaE(&first, &second, 1, 1, 1));
-}
 
 class OrvixMeasurement : public SdkFixture {
 protected:
