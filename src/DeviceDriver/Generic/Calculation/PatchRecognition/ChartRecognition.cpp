@@ -118,9 +118,7 @@ void ChartRecognition::CreateEdgeLevels(const std::vector<float>& differences,
             static_cast<float>(sums[first + width] - sums[first]) / static_cast<float>(width) * mLevelFactor;
     }
     for (std::size_t step = start; step < end; ++step) {
-        // The same floor as that of unstable steps, but rounded in this order.
-        const float floor = mLevelOffset + mLightnessFactor * (100.0f - lightness[step]) / 100.0f;
-        levels[step] = std::max(levels[step], floor);
+        levels[step] = std::max(levels[step], GetEdgeLevelFloor(lightness[step]));
     }
     if (IsProgressWanted()) {
         NotifyNewFloatValue(RC_Key::RC_EdgeLevel, levels.data(), static_cast<unsigned>(levels.size()));
@@ -150,6 +148,10 @@ std::size_t ChartRecognition::GetEndPosition(const std::vector<RecognitionElemen
 
 float ChartRecognition::GetLightnessFloor(float lightness) {
     return (100.0f - lightness) / 100.0f * mLightnessFactor + mLevelOffset;
+}
+
+float ChartRecognition::GetEdgeLevelFloor(float lightness) {
+    return mLevelOffset + mLightnessFactor * (100.0f - lightness) / 100.0f;
 }
 
 }  // namespace Corvane::DeviceDriver::Generic::Calculation

@@ -73,6 +73,9 @@ public:
 private:
     /// The difference that noise alone may cause at this L*.
     static float GetLightnessFloor(float lightness);
+    /// The same floor for the edge levels, rounded in the order of their own formula, which a level may
+    /// differ from in its last bit.
+    static float GetEdgeLevelFloor(float lightness);
 
     /// The highest difference among a run's quietest stable steps, given in any order.
     static float GetValleyThreshold(std::vector<float>& stable);
