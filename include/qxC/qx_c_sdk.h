@@ -117,7 +117,7 @@ extern "C" {
 typedef enum QX_ErrorType {
     QX_NoError = 0,
     QX_DeviceNotConnected = 2, /* absent, lost, not permitted, or held by another process */
-    QX_CalculationFailed = 3,  /* for instance not calibrated, or calibrated on something else */
+    QX_CalculationFailed = 3,  /* for instance not calibrated, or calibrated on a coloured surface */
     QX_KeyNotPressed = 4,
     QX_NoSubstrateSet = 5,
     QX_ModeNotSupported = 6, /* not in this measurement mode, or not with this model */
@@ -220,7 +220,9 @@ QX_API int32_t QX_GetNumberOfAvailableSamples(void);
 /* Calibrates the current mode. The spectrophotometer has to be on its white tile for the reflectance modes,
  * and in the dark for the others. A colorimeter that takes dark offsets has to be in the dark; the others, on
  * a CRT, have to face a white patch to find its refresh rate.
- * QX_CalculationFailed: the spectrophotometer's readings are not those of the tile, or of darkness.
+ * QX_CalculationFailed: the spectrophotometer's readings are not those of the tile, or of darkness. Only a
+ * coloured surface or darkness fails in place of the tile: a grey or pale one passes, and every reading after
+ * it comes out too light. Calibrate the reflectance modes on the tile only.
  * QX_OperationFailed: the colorimeter's own failures, such as light during a dark calibration.
  * QX_InvalidArgument: the colorimeter's QX_KEY_SCREEN_TYPE is not set. */
 QX_API QX_ErrorType QX_Calibrate(void);

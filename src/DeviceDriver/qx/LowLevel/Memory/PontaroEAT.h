@@ -48,7 +48,8 @@ public:
     void EnsureConsistency(const Properties& values);
     void EnsureConsistency(const PontaroLog& log);
 
-    /// Writes the table's bytes. Throws `ResourceException`, with nothing written, when they do not fit.
+    /// Writes the table's bytes. Throws `ResourceException` when they do not fit, once the four header bytes
+    /// have been written, if the target has room for those.
     void Dump(std::span<std::uint8_t> target) const;
 
     /// Whether so many bytes from the item's address end before the last byte of the two log areas.
