@@ -24,6 +24,8 @@ using Corvane::Here;
 
 constexpr std::uint16_t kProductId = 0x2003;
 constexpr std::uint16_t kRefreshPeriodsPerMeasurement = 100;
+// A kind that cannot find the refresh counts a CRT over this many seconds, as its automatic measurement does.
+constexpr double kUnsynchronisedSeconds = 1;
 
 // A dark patch is timed over one edge, on all channels at once.
 constexpr std::uint8_t kDarkPatchEdges = 1;
@@ -138,7 +140,10 @@ void Kestel::Calibrate(ScreenType type) try {
         Check(vorSetDarkCurrentEx(), kCalibrationFailed);
     } else if (vorSupportsFunction(FUNCTION_INT_TIME) && type == CRT && mMode == MeasureMode::Emission) {
         double refreshRate = 0;
-        const Result result = vorMeasMonFreqAndSetIntTime(kRefreshPeriodsPerMeasurement, refreshRate);
+        Result result = vorMeasMonFreqAndSetIntTime(kRefreshPeriodsPerMeasurement, refreshRate);
+        if (result == VORERR_NOT_SUPPORTED) {
+            result = vorSetIntegrationTime(kUnsynchronisedSeconds);
+        }
         if (result == VORERR_NO_REFRESH) {
             throw SDKError(QX_OperationFailed, "could not measure refresh rate of CRT", Here("Kestel"));
         }

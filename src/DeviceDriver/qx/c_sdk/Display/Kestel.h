@@ -32,7 +32,8 @@ public:
     /// Ignores every key but the screen type.
     void SetOption(const std::string& key, const std::string& value);
 
-    /// Takes the dark offsets on the kinds that have them. The others synchronise to a CRT.
+    /// Takes the dark offsets on the kinds that have them. The others synchronise to a CRT, or count it over
+    /// a fixed second where they cannot find its refresh.
     void Calibrate(ScreenType type);
 
     /// Finite X, Y and Z, with Y in cd/m² or, for ambient light, in lux.

@@ -28,30 +28,37 @@ protected:
     }
 };
 
-TEST_F(KestelMeasurement, ReadsEachKindOfScreenThroughItsOwnMatrix) {
+TEST_F(KestelMeasurement, CalibratesAndReadsEachKindOnEachScreen) {
     const Triple orange{45.2, 35.1, 8.3};
+    // Every kind that opens and has a matrix for each screen. Kind 2 cannot find a CRT's refresh rate, and
+    // counts over a fixed second instead.
     const struct {
         int kind;
-        bool takesDarkOffsets;  // else a CRT calibration finds the refresh rate
-    } kKinds[] = {{9, true}, {20, false}};
+        bool takesDarkOffsets;  // else a CRT calibration looks for the refresh rate
+    } kKinds[] = {{2, false}, {4, false}, {9, true}, {11, true}, {19, false}, {20, false}};
     for (const auto& [kind, takesDarkOffsets] : kKinds) {
         SCOPED_TRACE(kind);
         Colorimeter& instrument = Plug(kind);
-        instrument.Cover();
-        Set(QX_KEY_SCREEN_TYPE, "LCD");
-        ASSERT_EQ(QX_Calibrate(), QX_NoError) << LastError();
-        instrument.ShowLcd(orange);
-        EXPECT_THAT(MeasureXyz(), Reads(orange));
 
-        Set(QX_KEY_SCREEN_TYPE, "CRT");
-        if (takesDarkOffsets) {
-            instrument.Cover();
-        } else {
-            instrument.ShowCrt(Colorimeter::kWhite, 75);
+        const struct {
+            const char* screen;
+            std::function<void(const Triple&)> show;
+        } kScreens[] = {
+            {"LCD", [&](const Triple& xyz) { instrument.ShowLcd(xyz); }},
+            {"CRT", [&](const Triple& xyz) { instrument.ShowCrt(xyz, 75); }},
+        };
+        for (const auto& [screen, show] : kScreens) {
+            SCOPED_TRACE(screen);
+            Set(QX_KEY_SCREEN_TYPE, screen);
+            if (takesDarkOffsets) {
+                instrument.Cover();
+            } else {
+                show(Colorimeter::kWhite);
+            }
+            ASSERT_EQ(QX_Calibrate(), QX_NoError) << LastError();
+            show(orange);
+            EXPECT_THAT(MeasureXyz(), Reads(orange));
         }
-        ASSERT_EQ(QX_Calibrate(), QX_NoError) << LastError();
-        instrument.ShowCrt(orange, 75);
-        EXPECT_THAT(MeasureXyz(), Reads(orange));
         ResetLibrary();
         instrument.Unplug();
     }
