@@ -176,8 +176,8 @@ bool Kestel::HasAmbientLightSupport() {
     return vorSupportsFunction(FUNCTION_AMBIENT);
 }
 
-std::int32_t Kestel::SerialNumber() {
-    return static_cast<std::int32_t>(vorGetCalibratorSerialNumber());
+std::uint32_t Kestel::SerialNumber() {
+    return vorGetCalibratorSerialNumber();
 }
 
 }  // namespace KestelSDK

@@ -42,7 +42,7 @@ public:
     /// Asks the instrument.
     bool IsConnected();
     bool HasAmbientLightSupport();
-    std::int32_t SerialNumber();
+    std::uint32_t SerialNumber();
 
     void Activate(MeasureMode mode) { mMode = mode; }
     MeasureMode GetMode() const { return mMode; }

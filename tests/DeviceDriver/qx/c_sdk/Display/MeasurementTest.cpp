@@ -1,5 +1,7 @@
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "DeviceDriver/qx/c_sdk/Display/KestelFixture.h"
 
@@ -35,10 +37,15 @@ TEST_F(KestelMeasurement, CalibratesAndReadsEachKindOnEachScreen) {
     const struct {
         int kind;
         bool takesDarkOffsets;  // else a CRT calibration looks for the refresh rate
-    } kKinds[] = {{2, false}, {4, false}, {9, true}, {11, true}, {19, false}, {20, false}};
-    for (const auto& [kind, takesDarkOffsets] : kKinds) {
+        std::uint32_t serialNumber;
+    } kKinds[] = {{2, false, 1},      {4, false, 0x7FFFFFFF},  {9, true, 0x80000000},
+                  {11, true, 271828}, {19, false, 0xF0000000}, {20, false, 0xFFFFFFFE}};
+    for (const auto& [kind, takesDarkOffsets, serialNumber] : kKinds) {
         SCOPED_TRACE(kind);
-        Colorimeter& instrument = Plug(kind);
+        Colorimeter& instrument = mBench.Add<Colorimeter>(kind);
+        instrument.SetEeprom(0, Simulator::Display::IntegerBytes(serialNumber));
+        Set(QX_KEY_DEVICE_TYPE, QX_DEVICE_COLORIMETER);
+        EXPECT_EQ(Get(QX_KEY_SERIAL_NUMBER), std::to_string(serialNumber));
 
         const struct {
             const char* screen;
