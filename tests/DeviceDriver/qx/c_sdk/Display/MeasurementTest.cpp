@@ -71,6 +71,22 @@ TEST_F(KestelMeasurement, CalibratesAndReadsEachKindOnEachScreen) {
     }
 }
 
+TEST_F(KestelMeasurement, KindTenOpensButHasNoMatrixToSelect) {
+    Colorimeter& instrument = Plug(10);
+    EXPECT_EQ(QX_IsConnected(), QX_NoError);
+    EXPECT_EQ(Get(QX_KEY_SERIAL_NUMBER), std::to_string(Simulator::Display::kSerialNumber));
+    for (const char* screen : {"LCD", "CRT"}) {
+        SCOPED_TRACE(screen);
+        Set(QX_KEY_SCREEN_TYPE, screen);
+        instrument.Cover();
+        EXPECT_EQ(QX_Calibrate(), QX_InvalidArgument);
+        EXPECT_EQ(LastError(), "operation failed with code -504");
+        instrument.ShowLcd(Colorimeter::kWhite);
+        EXPECT_EQ(QX_TriggerMeasurement(), QX_InvalidArgument);
+        EXPECT_EQ(LastError(), "operation failed with code -504");
+    }
+}
+
 TEST_F(KestelMeasurement, ReadsAmbientLightInLuxWhateverTheScreenType) {
     Colorimeter& instrument = Plug();
     Set(QX_KEY_MEASUREMENT_MODE, QX_MODE_AMBIENT_LIGHT);
