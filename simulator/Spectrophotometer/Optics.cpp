@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace Simulator {
 namespace {
@@ -128,6 +129,7 @@ void Optics::SetLamp(const Lamp& lamp) {
 void Optics::Present(const Scenes::Scene& scene) {
     mViews = {{AtPixels(scene.reflectance), AtPixels(scene.light)}};
     mSweep.reset();
+    mLeftBehind.reset();
 }
 
 void Optics::Present(const Scenes::Sweep& sweep) {
@@ -140,6 +142,19 @@ void Optics::Present(const Scenes::Sweep& sweep) {
             mSweep->push_back({view, static_cast<double>(left) / static_cast<double>(edgeReadings + 1)});
         }
         mSweep->insert(mSweep->end(), readings, {view});
+    }
+    mLeftBehind.reset();
+}
+
+void Optics::PresentOnce(const Scenes::Sweep& sweep) {
+    Present(sweep);
+    mLeftBehind = sweep.empty() ? Scenes::Scene{} : sweep.back().scene;
+    mSweepBegun = false;
+}
+
+void Optics::BeginScan() {
+    if (mLeftBehind && std::exchange(mSweepBegun, true)) {
+        Present(*mLeftBehind);
     }
 }
 

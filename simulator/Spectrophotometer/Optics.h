@@ -27,6 +27,12 @@ public:
     void SetLamp(const Lamp& lamp);
     void Present(const Scenes::Scene& scene);
     void Present(const Scenes::Sweep& sweep);
+    /// As `Present`, but the sweep goes by once: the next scan sees it, and from the one after it on every
+    /// reading sees the sweep's last scene.
+    void PresentOnce(const Scenes::Sweep& sweep);
+
+    /// At every measure request for a scan, whether or not its readings ever reach the host.
+    void BeginScan();
 
     /// The readings as they go on the wire. A scan ends with the sweep, if there is one, or at the limit.
     Bytes Measure(const Exposure& exposure, std::size_t limit);
@@ -56,6 +62,8 @@ private:
 
     std::vector<View> mViews;  // never empty; a spot measurement sees the first
     std::optional<std::vector<Position>> mSweep;
+    std::optional<Scenes::Scene> mLeftBehind;  // by a sweep that goes by once
+    bool mSweepBegun = false;
 
     std::mt19937 mRandom;
     std::normal_distribution<double> mNormal;

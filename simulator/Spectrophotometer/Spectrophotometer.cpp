@@ -87,6 +87,11 @@ void Spectrophotometer::Present(const Scenes::Sweep& sweep) {
     mOptics.Present(sweep);
 }
 
+void Spectrophotometer::PresentOnce(const Scenes::Sweep& sweep) {
+    const auto lock = Lock();
+    mOptics.PresentOnce(sweep);
+}
+
 void Spectrophotometer::SetLamp(const Lamp& lamp) {
     const auto lock = Lock();
     mOptics.SetLamp(lamp);
@@ -220,6 +225,9 @@ Answer Spectrophotometer::BeginMeasurement() {
         return Violation("the lamp is switched on without high power");
     }
     mRam.phase = Phase::SendReadings;
+    if (exposure.scan) {
+        mOptics.BeginScan();
+    }
     if (mMeasurementHook) {
         mMeasurementHook(exposure);
     }

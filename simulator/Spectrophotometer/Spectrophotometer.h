@@ -47,6 +47,10 @@ public:
     /// measurement sees its first scene.
     void Present(const Scenes::Sweep& sweep);
 
+    /// The same for a sweep that goes by once, as a strip does or a flash: the next scan to begin sees the
+    /// whole of it, also when its readings never reach the host, and every later reading its last scene.
+    void PresentOnce(const Scenes::Sweep& sweep);
+
     void SetLamp(const Lamp& lamp);
 
     /// Goes unnoticed while nobody has the instrument open.
