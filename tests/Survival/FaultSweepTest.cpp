@@ -235,6 +235,18 @@ TEST_P(FaultSweep, RefusedColorimeter) {
     ExpectSomeOfEach(tally);
 }
 
+/// A second spectrophotometer waits on the bus. Reconnecting goes by index, which is the second's once the
+/// first is lost: no step may report what the second gave as the first one's, nor change the second at all.
+TEST_P(FaultSweep, SecondSpectrophotometer) {
+    const auto session = [](TwoSpectrophotometersRig& rig) { return rig.Session(); };
+    const auto factoryArea = [](Simulator::Spectrophotometer& instrument) {
+        return instrument.Eeprom().FactoryArea();
+    };
+    const Tally tally = Sweep<TwoSpectrophotometersRig>("two spectrophotometers", session, factoryArea);
+    EXPECT_TRUE(AllSucceeded(tally.clean)) << testing::PrintToString(tally.clean);
+    ExpectSomeOfEach(tally);
+}
+
 /// The button's pipe, which a thread of the library reads without end, fails on its first, second or third
 /// read: the host hears of a loss at most once, and its next call reconnects and measures as before, button
 /// and all. A read that stalls keeps nothing from measuring or closing.

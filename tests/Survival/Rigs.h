@@ -322,4 +322,95 @@ private:
     Simulator::Colorimeter& mInstrument;
 };
 
+/// Two spectrophotometers on one bench, of which the host works with the first. The second has a calibration
+/// of its own, rests on its tile, and differs in all that a step could report: its serial number, its
+/// revision and the patch that it sees.
+class TwoSpectrophotometersRig {
+public:
+    TwoSpectrophotometersRig()
+        : mFirst(mBench.Add<Simulator::Spectrophotometer>()),
+          mSecond(mBench.Add<Simulator::Spectrophotometer>(kSecond)) {
+        mSecond.SetEeprom(mSecondEeprom);
+    }
+    ~TwoSpectrophotometersRig() { ResetLibrary(); }
+    TwoSpectrophotometersRig(const TwoSpectrophotometersRig&) = delete;
+    TwoSpectrophotometersRig& operator=(const TwoSpectrophotometersRig&) = delete;
+
+    /// The host's.
+    Simulator::Spectrophotometer& Instrument() { return mFirst; }
+
+    /// Opens the first by reading its serial number, calibrates it, reads its revision, writes an option,
+    /// measures and closes. A step during which the first is lost fails or gives the first one's result;
+    /// then the host closes, as one would that has heard of the loss. The second's EEPROM stays as it was, to
+    /// the byte.
+    Codes Session() {
+        Codes codes;
+        mFirst.Present(Scenes::WhiteTile());
+        mSecond.Present(Scenes::WhiteTile());
+        if (Read(QX_KEY_SERIAL_NUMBER, "123456", codes) && Calibrate(codes) && Read("2013", "301", codes) &&
+            Write(codes)) {
+            Measure(codes);
+        }
+        codes.push_back(QX_SetOption(QX_KEY_RESET, QX_DEVICE_SPECTROPHOTOMETER));
+        EXPECT_TRUE(mSecond.Eeprom() == mSecondEeprom) << "the second instrument's EEPROM has changed";
+        return codes;
+    }
+
+private:
+    static constexpr Simulator::Spectrophotometer::Model kSecond{.revision = 300, .serialNumber = 654321};
+    static inline const Scenes::Spectrum kFirstPatch = Scenes::Ramp(0.2, 0.7);
+    static inline const Scenes::Spectrum kSecondPatch = Scenes::Ramp(0.7, 0.2);
+
+    /// The second's, calibrated through the library and closed, so that its log holds the calibration.
+    static const Simulator::EepromImage& CalibratedSecond() {
+        static const Simulator::EepromImage image = [] {
+            Simulator::Bench bench;
+            auto& instrument = bench.Add<Simulator::Spectrophotometer>(kSecond);
+            Testing::Calibrate(instrument);
+            ResetLibrary();
+            return instrument.Eeprom();
+        }();
+        return image;
+    }
+
+    // Each step but the last answers whether the first is still there.
+
+    bool Read(const char* key, const std::string& firstOnes, Codes& codes) {
+        const std::string value = Get(key);
+        EXPECT_TRUE(value.empty() || value == firstOnes) << key << " reads " << value;
+        codes.push_back(value == firstOnes ? QX_NoError : QX_OperationFailed);
+        return mFirst.IsPluggedIn();
+    }
+
+    bool Calibrate(Codes& codes) {
+        codes.push_back(QX_Calibrate());
+        EXPECT_TRUE(codes.back() != QX_NoError || mFirst.IsPluggedIn()) << "a lost instrument is calibrated";
+        return mFirst.IsPluggedIn();
+    }
+
+    bool Write(Codes& codes) {
+        codes.push_back(QX_SetOption(QX_KEY_ADAPTIVE_MODE, "yes"));
+        return mFirst.IsPluggedIn();
+    }
+
+    void Measure(Codes& codes) {
+        mFirst.Present(Scenes::Patch(kFirstPatch));
+        mSecond.Present(Scenes::Patch(kSecondPatch));
+        codes.push_back(QX_TriggerMeasurement());
+        if (codes.back() == QX_NoError) {
+            Floats spectrum(QX_SPECTRUM_SIZE);
+            const bool firstOnes =
+                QX_GetSpectrum(spectrum.data(), 0) == QX_NoError &&
+                Matches(spectrum, Scenes::AtBands(kFirstPatch), SpectrophotometerRig::kShare);
+            EXPECT_TRUE(firstOnes) << "not the first one's patch: " << testing::PrintToString(spectrum);
+            codes.push_back(firstOnes ? QX_NoError : QX_OperationFailed);
+        }
+    }
+
+    const Simulator::EepromImage& mSecondEeprom = CalibratedSecond();  // before the bench, which it outlives
+    Simulator::Bench mBench;
+    Simulator::Spectrophotometer& mFirst;
+    Simulator::Spectrophotometer& mSecond;
+};
+
 }  // namespace Testing

@@ -191,12 +191,11 @@ const std::vector<SpectrumData>& Orvix::TriggerMeasurement() try {
         if (!PrepareSecondMeasurement()) {
             throw;
         }
-        // Reconnecting goes by index, which after an unplug may be another instrument's.
-        const Handle& handle = GetHandle(mMode);
-        if (mSerialNumber != failedInstrument) {
+        const Handle* handle = HandleForSecondAttempt(failedInstrument);
+        if (handle == nullptr) {
             throw;
         }
-        return Measure(handle);
+        return Measure(*handle);
     }
 }
 OPERATION_BOUNDARY("Orvix")
@@ -216,6 +215,15 @@ bool Orvix::PrepareSecondMeasurement() {
     return true;
 }
 
+/// Null where the first failure stands: reconnecting goes by index, which after an unplug may be another
+/// instrument's, and that one may even lack the mode.
+const Orvix::Handle* Orvix::HandleForSecondAttempt(std::int32_t failedInstrument) {
+    if (IsConnected() && mSerialNumber != failedInstrument) {
+        return nullptr;
+    }
+    return &GetHandle(mMode);
+}
+
 const std::vector<SpectrumData>& Orvix::TriggerMeasurementInternal() try { return Measure(GetHandle(mMode)); }
 OPERATION_BOUNDARY("Orvix", "TriggerMeasurement(internal)")
 
@@ -229,9 +237,14 @@ auto Orvix::WithOneRetry(Operation operation) {
     try {
         return operation(Locked(GetHandle(mMode)));
     } catch (const IOException&) {
+        const std::int32_t failedInstrument = mSerialNumber;
         Reset();
+        const Handle* handle = HandleForSecondAttempt(failedInstrument);
+        if (handle == nullptr) {
+            throw;
+        }
+        return operation(Locked(*handle));
     }
-    return operation(Locked(GetHandle(mMode)));
 }
 
 void Orvix::Calibrate(bool dark) try {

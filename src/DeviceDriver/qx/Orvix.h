@@ -69,7 +69,7 @@ public:
     const std::vector<SpectrumData>& TriggerMeasurementInternal();
     const std::vector<SpectrumData>& GetLastMeasurementResult();
 
-    // After a USB failure these reconnect and try once more.
+    // After a USB failure these reconnect and try once more, unless that reaches another instrument.
     void Calibrate(bool dark);
     void SetCondition(std::uint16_t id, const Property& value);
     Property GetCondition(std::uint16_t id);
@@ -111,6 +111,7 @@ private:
 
     void CreateHandles();
     bool PrepareSecondMeasurement();
+    const Handle* HandleForSecondAttempt(std::int32_t failedInstrument);
     template <typename Operation>
     auto WithOneRetry(Operation operation);
 
