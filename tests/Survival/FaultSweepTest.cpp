@@ -91,7 +91,8 @@ protected:
     /// Sweeps the whole session of a spectrophotometer of that model, which without a fault ends in those
     /// codes, or else succeeds throughout.
     void SweepSpectrophotometer(const char* family, const Spectrophotometer::Model& model,
-                                const std::optional<Codes>& clean = std::nullopt);
+                                const std::optional<Codes>& clean = std::nullopt,
+                                Sweeps sweeps = Sweeps::Stay);
 
     /// Runs the session on a fresh rig for every transfer that `Rig` makes in a clean one.
     template <typename Rig, typename... Arguments>
@@ -148,8 +149,10 @@ void ExpectSomeOfEach(const Tally& tally) {
 }
 
 void FaultSweep::SweepSpectrophotometer(const char* family, const Spectrophotometer::Model& model,
-                                        const std::optional<Codes>& clean) {
-    const auto session = [](SpectrophotometerRig& rig) { return rig.Session(GetParam() == Fault::Shorten); };
+                                        const std::optional<Codes>& clean, Sweeps sweeps) {
+    const auto session = [=](SpectrophotometerRig& rig) {
+        return rig.Session(GetParam() == Fault::Shorten, sweeps);
+    };
     const auto factoryArea = [](Simulator::Spectrophotometer& instrument) {
         return instrument.Eeprom().FactoryArea();
     };
@@ -245,6 +248,13 @@ TEST_P(FaultSweep, SecondSpectrophotometer) {
     const Tally tally = Sweep<TwoSpectrophotometersRig>("two spectrophotometers", session, factoryArea);
     EXPECT_TRUE(AllSucceeded(tally.clean)) << testing::PrintToString(tally.clean);
     ExpectSomeOfEach(tally);
+}
+
+/// The strip and the flash go by once, as they do in use, so that a scan repeated after a failure would see
+/// paper or daylight alone. A scan that succeeds has seen what went by.
+TEST_P(FaultSweep, SweepsThatGoByOnce) {
+    SweepSpectrophotometer("spectrophotometer with sweeps that go by once", {}, std::nullopt,
+                           Sweeps::GoByOnce);
 }
 
 /// The button's pipe, which a thread of the library reads without end, fails on its first, second or third

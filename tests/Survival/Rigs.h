@@ -30,6 +30,10 @@ inline bool Matches(const std::vector<float>& values, const std::vector<float>& 
            });
 }
 
+/// Whether a strip or a flash is there for every scan, or goes by once as in use, so that a scan repeated
+/// after a failure sees paper or daylight alone.
+enum class Sweeps { Stay, GoByOnce };
+
 /// Each rig closes every instrument before its bench goes.
 class SpectrophotometerRig {
 public:
@@ -52,7 +56,7 @@ public:
 
     /// A scan may leave fewer readings than asked for when `shortScanAllowed`, and so miss patches or the
     /// flash. A mode that cannot be selected is skipped, since its results would mean something else.
-    Codes Session(bool shortScanAllowed = false) {
+    Codes Session(bool shortScanAllowed = false, Sweeps sweeps = Sweeps::Stay) {
         Codes codes;
         mInstrument.Present(Scenes::WhiteTile());
         if (Select(QX_MODE_REFLECTANCE_SCAN, codes)) {
@@ -70,7 +74,7 @@ public:
         }
         if (Select(QX_MODE_REFLECTANCE_SCAN, codes)) {
             codes.push_back(QX_SetOption(QX_KEY_RECOGNITION, "yes"));
-            mInstrument.Present(Scenes::Strip(kStrip));
+            Show(Scenes::Strip(kStrip), sweeps);
             codes.push_back(QX_TriggerMeasurement());
             if (codes.back() == QX_NoError) {
                 codes.push_back(CheckStrip(shortScanAllowed));
@@ -91,7 +95,7 @@ public:
         if (Select(QX_MODE_AMBIENT_LIGHT_SCAN, codes)) {
             codes.push_back(QX_Calibrate());
             codes.push_back(QX_SetOption(QX_KEY_RECOGNITION, "yes"));
-            mInstrument.Present(Scenes::Flash(kDaylight, kFlash, kFlashReadings));
+            Show(Scenes::Flash(kDaylight, kFlash, kFlashReadings), sweeps);
             codes.push_back(QX_TriggerMeasurement());
             if (codes.back() == QX_NoError) {
                 codes.push_back(CheckFlash(shortScanAllowed));
@@ -137,6 +141,14 @@ private:
     static bool Select(const char* mode, Codes& codes) {
         codes.push_back(QX_SetOption(QX_KEY_MEASUREMENT_MODE, mode));
         return codes.back() == QX_NoError;
+    }
+
+    void Show(const Scenes::Sweep& sweep, Sweeps sweeps) {
+        if (sweeps == Sweeps::Stay) {
+            mInstrument.Present(sweep);
+        } else {
+            mInstrument.PresentOnce(sweep);
+        }
     }
 
     /// Measures the scene once, and checks the sample against the truth.

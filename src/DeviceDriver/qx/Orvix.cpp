@@ -206,8 +206,8 @@ bool Orvix::PrepareSecondMeasurement() {
     if (mDisconnected) {
         return IsConnected() && mMode == Mode::Remission && mHandles.contains(mMode);
     }
-    if (mMode == Mode::RemissionScan) {
-        // The strip has passed by now, so only the user can repeat it.
+    if (mMode == Mode::RemissionScan || mMode == Mode::AmbientLightScan) {
+        // The strip or the flash has passed by now, so only the user can repeat it.
         GetHandle(Mode::Service)
             ->SetCondition(PropertyId::DeviceReset, std::int32_t{LowLevel::RESET_STANDARD});
         throw RuntimeException(kBusy, Here("Orvix"));
