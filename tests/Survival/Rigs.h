@@ -340,7 +340,7 @@ private:
 class TwoSpectrophotometersRig {
 public:
     TwoSpectrophotometersRig()
-        : mFirst(mBench.Add<Simulator::Spectrophotometer>()),
+        : mFirst(mBench.Add<Simulator::Spectrophotometer>(kFirst)),
           mSecond(mBench.Add<Simulator::Spectrophotometer>(kSecond)) {
         mSecond.SetEeprom(mSecondEeprom);
     }
@@ -359,8 +359,8 @@ public:
         Codes codes;
         mFirst.Present(Scenes::WhiteTile());
         mSecond.Present(Scenes::WhiteTile());
-        if (Read(QX_KEY_SERIAL_NUMBER, "123456", codes) && Calibrate(codes) && Read("2013", "301", codes) &&
-            Write(codes)) {
+        if (Read(QX_KEY_SERIAL_NUMBER, kFirst.serialNumber, codes) && Calibrate(codes) &&
+            Read(kRevision, kFirst.revision, codes) && Write(codes)) {
             Measure(codes);
         }
         codes.push_back(QX_SetOption(QX_KEY_RESET, QX_DEVICE_SPECTROPHOTOMETER));
@@ -369,7 +369,10 @@ public:
     }
 
 private:
+    static constexpr Simulator::Spectrophotometer::Model kFirst{};
     static constexpr Simulator::Spectrophotometer::Model kSecond{.revision = 300, .serialNumber = 654321};
+    /// The option of `DeviceRevision`, which the instrument is asked for at every read.
+    static constexpr const char* kRevision = "2013";
     static inline const Scenes::Spectrum kFirstPatch = Scenes::Ramp(0.2, 0.7);
     static inline const Scenes::Spectrum kSecondPatch = Scenes::Ramp(0.7, 0.2);
 
@@ -387,8 +390,9 @@ private:
 
     // Each step but the last answers whether the first is still there.
 
-    bool Read(const char* key, const std::string& firstOnes, Codes& codes) {
+    bool Read(const char* key, std::int32_t first, Codes& codes) {
         const std::string value = Get(key);
+        const std::string firstOnes = std::to_string(first);
         EXPECT_TRUE(value.empty() || value == firstOnes) << key << " reads " << value;
         codes.push_back(value == firstOnes ? QX_NoError : QX_OperationFailed);
         return mFirst.IsPluggedIn();
