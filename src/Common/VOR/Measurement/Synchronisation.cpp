@@ -16,7 +16,6 @@ constexpr KindSet kIntegratingKinds =
 constexpr KindSet kNumPeriodsKinds = kPeriodKinds | kRavikPlusKinds;
 
 constexpr double kAssumedRefreshHz = 60;
-constexpr double kUnsynchronisedSeconds = 1;
 
 bool HasFlag(const CalibratorHeader& header, std::uint16_t flag) {
     return (header.usITStatusFlag & flag) != 0;

@@ -6,6 +6,9 @@
 // number of refresh periods. Times that are negative, not a number or beyond 2³² ticks are `VORERR_RANGE`.
 namespace Corvane::VOR {
 
+/// How long a kind that cannot measure the refresh counts a CRT.
+inline constexpr double kUnsynchronisedSeconds = 1;
+
 /// Measures the refresh in Hz, sets the integration time to so many of its periods (0 means 100), and tunes
 /// the PLL where there is one. With `VORERR_NO_REFRESH` the frequency is 0, and a time has been set all the
 /// same: from the last refresh found, or else from 60 Hz.
@@ -27,7 +30,7 @@ Result vorGetLCDTargetTime_M(const CALDATA_BLOCK& calData, double& dLCDTargetSec
 /// Measures the refresh unless it is known. Steady light is no failure, and is looked at again next time.
 Result FindRefresh(CALDATA_BLOCK& calData);
 /// Does whatever is still needed for an integration time of `usPeriods` refresh periods. A kind that cannot
-/// measure the refresh gets 1 s.
+/// measure the refresh gets `kUnsynchronisedSeconds`.
 Result Synchronise(CALDATA_BLOCK& calData);
 
 inline constexpr auto vorMeasMonFreqAndSetIntTime = PlainForm<vorMeasMonFreqAndSetIntTime_M>;

@@ -24,8 +24,6 @@ using Corvane::Here;
 
 constexpr std::uint16_t kProductId = 0x2003;
 constexpr std::uint16_t kRefreshPeriodsPerMeasurement = 100;
-// A kind that cannot find the refresh counts a CRT over this many seconds, as its automatic measurement does.
-constexpr double kUnsynchronisedSeconds = 1;
 
 // A dark patch is timed over one edge, on all channels at once.
 constexpr std::uint8_t kDarkPatchEdges = 1;
