@@ -1,5 +1,10 @@
 #include "DeviceDriver/qx/c_sdk/ContextManager.h"
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "DeviceDriver/qx/USB/USBBrowser.h"
@@ -22,6 +27,23 @@ void RefuseOnMessageThread(const Context& context) {
     if (context.mProxy->IsMessageThread()) {
         throw SDKError(QX_OperationFailed, "a context cannot be reset from its own device message handler",
                        Corvane::Here("ContextManager", "Cleanup"));
+    }
+}
+
+/// The number after the prefix. One too large for any integer is as far beyond the last device index as one
+/// that fits, and gives none; text that holds no number fails the conversion.
+std::optional<int> DeviceTypeOf(std::string_view number) {
+    try {
+        return Corvane::lexical_cast<std::int32_t>(number);
+    } catch (const std::invalid_argument&) {
+        std::size_t start = std::min(number.find_first_not_of(" \t\n\v\f\r"), number.size());
+        if (start < number.size() && (number[start] == '+' || number[start] == '-')) {
+            ++start;
+        }
+        if (start < number.size() && std::isdigit(static_cast<unsigned char>(number[start])) != 0) {
+            return std::nullopt;
+        }
+        throw;
     }
 }
 
@@ -52,9 +74,9 @@ int ContextManager::Translate(const std::string& name) try {
         return 0;
     }
     if (name.starts_with(kPrefix)) {
-        const int type = Corvane::lexical_cast<std::int32_t>(name.substr(kPrefix.size()));
-        if ((type >= 0 && type <= kLastSpectrophotometer) || type == kColorimeter) {
-            return type;
+        const std::optional<int> type = DeviceTypeOf(std::string_view(name).substr(kPrefix.size()));
+        if (type && ((*type >= 0 && *type <= kLastSpectrophotometer) || *type == kColorimeter)) {
+            return *type;
         }
     }
     throw SDKError(QX_WrongDeviceType, "unknown device type \"" + name + '"', "");
