@@ -1,3 +1,5 @@
+#include <exception>
+#include <stdexcept>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -25,6 +27,10 @@ OPERATION_BOUNDARY("Handle", "Measure(spot)")
 
 void Outer() try { Middle(); }
 OPERATION_BOUNDARY("")
+
+struct Overrun : std::out_of_range {
+    using out_of_range::out_of_range;
+};
 
 template <typename Thrown>
 void ThroughBoundary(const Thrown& thrown) try {
@@ -55,11 +61,11 @@ TEST(OperationBoundary, TranslatesStandardExceptionsByExactType) {
     EXPECT_FAILURE(ThroughBoundary(std::out_of_range("m")), OutOfRangeException, "m");
     EXPECT_FAILURE(ThroughBoundary(std::bad_alloc()), BadAllocException, std::bad_alloc().what());
 
-    struct Derived : std::out_of_range {
-        using out_of_range::out_of_range;
-    };
-    EXPECT_FAILURE(ThroughBoundary(Derived("m")), RuntimeException,
-                   typeid(Derived).name() + std::string(" m"));
+    // Any other is named as C++ names its type.
+    EXPECT_FAILURE(ThroughBoundary(Overrun("m")), RuntimeException,
+                   "Corvane::Utilities::Exceptions::(anonymous namespace)::Overrun m");
+    EXPECT_FAILURE(ThroughBoundary(std::bad_exception()), RuntimeException,
+                   "std::bad_exception std::bad_exception");
     EXPECT_FAILURE(ThroughBoundary(1), RuntimeException, "unkown exception caught");
 }
 

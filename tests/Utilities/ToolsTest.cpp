@@ -28,7 +28,7 @@ TEST(SmartPointer, ThrowsInsteadOfDereferencingNothing) {
         *empty = 1;
         FAIL();
     } catch (const Exceptions::NullPointerException& error) {
-        EXPECT_STREQ(error.what(), "accessed null pointer (i)");
+        EXPECT_STREQ(error.what(), "accessed null pointer (int)");
         const auto line = StartsWith("SmartPointer<T>::operator*(): src/Utilities/Tools/SmartPointer");
         EXPECT_THAT(error.GetStackTrace(), ElementsAre(line, line));
     }
@@ -79,15 +79,17 @@ template <typename To>
 void ExpectRefused(std::initializer_list<std::string> texts, const std::string& typeName) {
     for (const std::string& text : texts) {
         EXPECT_FAILURE(lexical_cast<To>(text), std::invalid_argument,
-                       "lexical_cast(): fail to convert '" + text + "' from Ss to " + typeName);
+                       "lexical_cast(): fail to convert '" + text + "' from std::string to " + typeName);
     }
 }
 
 TEST(LexicalCast, RefusesWhatIsNoNumberOrDoesNotFit) {
-    ExpectRefused<std::int32_t>({"", "   ", "-", "x1", "2147483648", "99999999999999999999"}, "l");
-    ExpectRefused<std::uint16_t>({"-1", "65536"}, "t");
-    ExpectRefused<float>({".", "1e", "1e39", "nan"}, "f");
-    ExpectRefused<double>({"abc"}, "d");
+    // The interface's integers are 32-bit longs, whatever this platform calls them.
+    ExpectRefused<std::int32_t>({"", "   ", "-", "x1", "2147483648", "99999999999999999999"}, "long");
+    ExpectRefused<std::int64_t>({"x"}, "long");
+    ExpectRefused<std::uint16_t>({"-1", "65536"}, "unsigned short");
+    ExpectRefused<float>({".", "1e", "1e39", "nan"}, "float");
+    ExpectRefused<double>({"abc"}, "double");
 }
 
 TEST(LexicalCast, IgnoresTheHostsLocale) {

@@ -1,6 +1,7 @@
 #include "Utilities/Exceptions/ExceptionTranslator.h"
 
 #include "Utilities/Exceptions/Exceptions.h"
+#include "Utilities/Tools/TypeName.h"
 
 namespace Corvane::Utilities::Exceptions {
 namespace {
@@ -39,7 +40,7 @@ void ExceptionTranslator::translate(const std::exception& error) const {
     translateRuntimeError(error);
     translateLogicError(error);
     translateBadError(error);
-    throw RuntimeException(std::string(typeid(error).name()) + ' ' + error.what(), mLocation);
+    throw RuntimeException(Tools::TypeName(typeid(error)) + ' ' + error.what(), mLocation);
 }
 
 }  // namespace Corvane::Utilities::Exceptions

@@ -5,18 +5,22 @@
 #include <stdexcept>
 #include <utility>
 
+#include "Utilities/Tools/TypeName.h"
+
 namespace Corvane::Utilities::STLHelper {
 namespace {
 
-/// How a failure message names the type. Hosts see it, so it does not vary with the toolchain.
+/// How a failure message names the type, mangled. Hosts see it, so it does not vary with the toolchain: every
+/// integer that is no `std::uint16_t` is the interface's 32-bit `long`, whatever width the target has here.
 template <typename T>
-constexpr char kTypeCode = 'l';
+constexpr const char* kTypeCode = "l";
 template <>
-constexpr char kTypeCode<std::uint16_t> = 't';
+constexpr const char* kTypeCode<std::uint16_t> = "t";
 template <>
-constexpr char kTypeCode<float> = 'f';
+constexpr const char* kTypeCode<float> = "f";
 template <>
-constexpr char kTypeCode<double> = 'd';
+constexpr const char* kTypeCode<double> = "d";
+constexpr const char* kTextCode = "Ss";
 
 template <typename T>
 bool Extract(std::istream& stream, T& value) {
@@ -46,8 +50,8 @@ To lexical_cast(std::string_view text) {
     stream.imbue(std::locale::classic());
     To value{};
     if (!Extract(stream, value)) {
-        throw std::invalid_argument("lexical_cast(): fail to convert '" + std::string(text) +
-                                    "' from Ss to " + kTypeCode<To>);
+        throw std::invalid_argument("lexical_cast(): fail to convert '" + std::string(text) + "' from " +
+                                    Tools::TypeName(kTextCode) + " to " + Tools::TypeName(kTypeCode<To>));
     }
     return value;
 }

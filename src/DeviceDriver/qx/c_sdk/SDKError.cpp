@@ -1,7 +1,11 @@
 #include "DeviceDriver/qx/c_sdk/SDKError.h"
 
+#include "Utilities/Tools/TypeName.h"
+
+using Corvane::Utilities::Tools::TypeName;
+
 SDKError::SDKError(QX_ErrorType code, const RuntimeException& cause)
-    : RuntimeException(cause), mErrorType(code), mExceptionType(typeid(cause).name()) {}
+    : RuntimeException(cause), mErrorType(code), mExceptionType(TypeName(typeid(cause))) {}
 
 SDKError SDKError::FromCurrentException() {
     try {
@@ -31,5 +35,5 @@ std::string SDKError::extened_what() const {
 }
 
 std::string Format(const std::exception& error) {
-    return std::string(error.what()) + '\n' + typeid(error).name() + '\n';
+    return std::string(error.what()) + '\n' + TypeName(typeid(error)) + '\n';
 }

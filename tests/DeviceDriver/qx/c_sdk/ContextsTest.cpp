@@ -162,9 +162,17 @@ TEST_F(Contexts, LastErrorIsThatOfThePreviousCallWithItsTrace) {
     EXPECT_THAT(extended, testing::HasSubstr("SampleCache::operator[](): "));
     EXPECT_THAT(extended, testing::MatchesRegex(".*::QX_GetSpectrum\\(\\): .*qx_c_sdk.cpp:[0-9]+\n"));
 
-    // The type of the cause stands on the second line.
-    EXPECT_EQ(QX_SetOption(QX_KEY_DEVICE_TYPE, "Orvixx"), QX_OperationFailed);
-    EXPECT_THAT(Get(QX_KEY_EXTENDED_ERROR), testing::StartsWith("lexical_cast(): fail to convert 'x'"));
+    // The type of the cause stands on the second line, as C++ names it.
+    EXPECT_EQ(QX_SetOption(QX_KEY_DEVICE_TYPE, "OrvixABC"), QX_OperationFailed);
+    EXPECT_EQ(LastError(), "lexical_cast(): fail to convert 'ABC' from std::string to long\n"
+                           "Corvane::Utilities::Exceptions::InvalidArgumentException\n");
+    EXPECT_THAT(Get(QX_KEY_EXTENDED_ERROR), testing::StartsWith(LastError() + "\n"));
+    // A log item of the wrong type fails the mode's measurements.
+    Set(QX_KEY_MEASUREMENT_MODE, QX_MODE_EMISSION);
+    Set("10002", "1.5");
+    EXPECT_EQ(QX_Calibrate(), QX_OperationFailed);
+    EXPECT_EQ(LastError(), "wrong type or length for log item 10002\nDataException\n");
+    Set(QX_KEY_MEASUREMENT_MODE, QX_MODE_REFLECTANCE);
     EXPECT_EQ(QX_IsConnected(), QX_NoError);
     EXPECT_EQ(LastError(), "no error");
 
@@ -172,7 +180,7 @@ TEST_F(Contexts, LastErrorIsThatOfThePreviousCallWithItsTrace) {
     instrument.Unplug();
     EXPECT_EQ(QX_TriggerMeasurement(), QX_DeviceNotConnected);
     const std::string lost = Get(QX_KEY_EXTENDED_ERROR);
-    EXPECT_THAT(lost, testing::HasSubstr("IOException\n"));
+    EXPECT_THAT(lost, testing::HasSubstr("\nIOException\n"));
     EXPECT_THAT(lost,
                 testing::MatchesRegex(".*\n::QX_TriggerMeasurement\\(\\): [^\n]*qx_c_sdk.cpp:[0-9]+\n"));
 }
