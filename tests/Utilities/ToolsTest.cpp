@@ -92,6 +92,22 @@ TEST(LexicalCast, RefusesWhatIsNoNumberOrDoesNotFit) {
     ExpectRefused<double>({"abc"}, "double");
 }
 
+TEST(LexicalCast, AWholeNumberMayHaveNothingButWhiteSpaceAroundIt) {
+    EXPECT_EQ(whole_lexical_cast<std::int32_t>("\t-42\n"), -42);
+    EXPECT_EQ(whole_lexical_cast<float>("+1.5e3 "), 1500.0f);
+    EXPECT_EQ(whole_lexical_cast<float>("2"), 2.0f);
+    for (const char* text : {"42abc", "1e3", "0x1A", "4 2", "", "2147483648"}) {
+        EXPECT_FAILURE(
+            whole_lexical_cast<std::int32_t>(text), std::invalid_argument,
+            "lexical_cast(): fail to convert '" + std::string(text) + "' from std::string to long");
+    }
+    for (const char* text : {"1.5abc", "1,5", "1.5.", "0x1p3", "1e39"}) {
+        EXPECT_FAILURE(
+            whole_lexical_cast<float>(text), std::invalid_argument,
+            "lexical_cast(): fail to convert '" + std::string(text) + "' from std::string to float");
+    }
+}
+
 TEST(LexicalCast, IgnoresTheHostsLocale) {
     struct DecimalComma : std::numpunct<char> {
         DecimalComma() : numpunct(1) {}

@@ -35,6 +35,18 @@ bool Extract(std::istream& stream, T& value) {
     }
 }
 
+template <Number To>
+To Convert(std::string_view text, bool whole) {
+    std::istringstream stream{std::string(text)};
+    stream.imbue(std::locale::classic());
+    To value{};
+    if (!Extract(stream, value) || (whole && !(stream >> std::ws).eof())) {
+        throw std::invalid_argument("lexical_cast(): fail to convert '" + std::string(text) + "' from " +
+                                    Tools::TypeName(kTextCode) + " to " + Tools::TypeName(kTypeCode<To>));
+    }
+    return value;
+}
+
 }  // namespace
 
 std::string FormatReal(double value) {
@@ -46,14 +58,12 @@ std::string FormatReal(double value) {
 
 template <Number To>
 To lexical_cast(std::string_view text) {
-    std::istringstream stream{std::string(text)};
-    stream.imbue(std::locale::classic());
-    To value{};
-    if (!Extract(stream, value)) {
-        throw std::invalid_argument("lexical_cast(): fail to convert '" + std::string(text) + "' from " +
-                                    Tools::TypeName(kTextCode) + " to " + Tools::TypeName(kTypeCode<To>));
-    }
-    return value;
+    return Convert<To>(text, false);
+}
+
+template <Number To>
+To whole_lexical_cast(std::string_view text) {
+    return Convert<To>(text, true);
 }
 
 template std::int32_t lexical_cast<std::int32_t>(std::string_view);
@@ -61,5 +71,7 @@ template std::int64_t lexical_cast<std::int64_t>(std::string_view);
 template std::uint16_t lexical_cast<std::uint16_t>(std::string_view);
 template float lexical_cast<float>(std::string_view);
 template double lexical_cast<double>(std::string_view);
+template std::int32_t whole_lexical_cast<std::int32_t>(std::string_view);
+template float whole_lexical_cast<float>(std::string_view);
 
 }  // namespace Corvane::Utilities::STLHelper

@@ -19,6 +19,11 @@ std::string FormatReal(double value);
 template <Number To>
 To lexical_cast(std::string_view text);
 
+/// The same for `std::int32_t` and `float`, except that the number must be the whole text, white space around
+/// it aside: "380nm", "1e3" as an integer and "0x10" throw.
+template <Number To>
+To whole_lexical_cast(std::string_view text);
+
 /// A number or an enumerator to decimal text, whatever the host's locale. Reals get six significant digits.
 template <std::same_as<std::string> To, typename From>
 To lexical_cast(From value) {
@@ -35,4 +40,5 @@ To lexical_cast(From value) {
 
 namespace Corvane {
 using Utilities::STLHelper::lexical_cast;
+using Utilities::STLHelper::whole_lexical_cast;
 }  // namespace Corvane

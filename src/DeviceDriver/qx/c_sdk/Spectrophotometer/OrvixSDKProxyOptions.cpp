@@ -1,5 +1,7 @@
 // The options of OrvixSDKProxy.
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "DeviceDriver/Generic/Configuration/ConfigurationDataConverter.h"
@@ -15,6 +17,7 @@ namespace {
 
 using Corvane::Here;
 using Corvane::lexical_cast;
+using Corvane::whole_lexical_cast;
 using Corvane::DeviceDriver::ConfigData_Type;
 using Corvane::DeviceDriver::kUvFilter;
 using Corvane::DeviceDriver::Property;
@@ -35,18 +38,20 @@ std::optional<std::uint16_t> ParseId(const std::string& key) {
     }
 }
 
+/// A blank makes a list, which holds at least one number.
 template <typename Number>
-Property ParseNumbers(const std::string& text) {
+std::optional<Property> ParseNumbers(const std::string& text) {
     if (text.find(' ') == std::string::npos) {
-        return lexical_cast<Number>(text);
+        return whole_lexical_cast<Number>(text);
     }
     std::vector<Number> numbers;
     for (const std::string& token : Corvane::Utilities::Tools::Tokenize(text, " ")) {
-        numbers.push_back(lexical_cast<Number>(token));
+        numbers.push_back(whole_lexical_cast<Number>(token));
     }
-    return numbers;
+    return numbers.empty() ? std::nullopt : std::optional<Property>(numbers);
 }
 
+/// A point makes reals, and nothing but numbers may stand in the text.
 std::optional<Property> ParseValue(const std::string& text) {
     try {
         return text.find('.') != std::string::npos ? ParseNumbers<float>(text)
@@ -56,11 +61,24 @@ std::optional<Property> ParseValue(const std::string& text) {
     }
 }
 
+std::string NumberText(std::int32_t number) {
+    return lexical_cast<std::string>(number);
+}
+
+/// Always with a point, so that the text sets a real again: 1 reads "1.0", and 1e+06 "1.0e+06".
+std::string NumberText(float number) {
+    std::string text = lexical_cast<std::string>(number);
+    if (std::isfinite(number) && text.find('.') == std::string::npos) {
+        text.insert(std::min(text.find('e'), text.size()), ".0");
+    }
+    return text;
+}
+
 template <typename Number>
 std::string ListText(const std::vector<Number>& numbers) {
     std::string text;
     for (const Number number : numbers) {
-        text.append(lexical_cast<std::string>(number)).push_back(' ');
+        text.append(NumberText(number)).push_back(' ');
     }
     return text;
 }
@@ -68,9 +86,9 @@ std::string ListText(const std::vector<Number>& numbers) {
 std::string ValueText(const Property& value) {
     switch (value.GetType()) {
     case ConfigData_Type::Long:
-        return lexical_cast<std::string>(value.AsLong());
+        return NumberText(value.AsLong());
     case ConfigData_Type::Float:
-        return lexical_cast<std::string>(value.AsFloat());
+        return NumberText(value.AsFloat());
     case ConfigData_Type::LongVector:
         return ListText(value.AsLongVector());
     case ConfigData_Type::FloatVector:
@@ -155,11 +173,18 @@ void OrvixSDKProxy::EnterBackdoor(const std::string& key, const std::string& val
     if (id && (*id == PropertyId::CPLDVector || *id == PropertyId::FirmwareDownload)) {
         throw DataException("invalid property id " + lexical_cast<std::string>(*id), Here("OrvixSDKProxy"));
     }
-    if (const std::optional<Property> condition = id ? ParseValue(value) : std::nullopt) {
-        qx()->SetCondition(*id, *condition);
-    } else {
+    if (!id) {
         GetInfoHolder().Info(key) = value;
+        return;
     }
+    const std::optional<Property> condition = ParseValue(value);
+    if (!condition) {
+        throw SDKError(QX_InvalidArgument,
+                       "condition " + lexical_cast<std::string>(*id) +
+                           " takes a number or numbers separated by blanks, not \"" + value + '"',
+                       Here("OrvixSDKProxy"));
+    }
+    qx()->SetCondition(*id, *condition);
 }
 OPERATION_BOUNDARY("OrvixSDKProxy")
 

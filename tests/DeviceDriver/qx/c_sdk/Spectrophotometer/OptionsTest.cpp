@@ -92,10 +92,14 @@ TEST_F(OrvixOptions, PassNumberedConditionsToTheDriverAsTheirTextSays) {
         const char* value;
         const char* readBack;
     } kConditions[] = {
-        {"2009", "0.05", "0.05"},  // a float
+        {"2009", "0.05", "0.05"},      // a float
+        {"2009", "1.", "1.0"},         // which reads back with its point
+        {"2009", "+1.5e3", "1500.0"},  //
+        {"2009", "1000000.0", "1.0e+06"},
         {"2010", "3", "3"},        // a long
         {"2010", " 3", "3 "},      // a blank makes a vector
-        {"2010", "1e3", "1"},      // the leading digits of a long
+        {"2010", "\t-3\n", "-3"},  // other white space around a number does not
+        {"7014", "1 2.5  3 ", "1.0 2.5 3.0 "},
     };
     for (const auto& condition : kConditions) {
         Set(condition.key, condition.value);
@@ -103,10 +107,14 @@ TEST_F(OrvixOptions, PassNumberedConditionsToTheDriverAsTheirTextSays) {
             << condition.key << " = '" << condition.value << "'";
     }
 
-    // A word is kept as text, beside the driver's value.
-    const std::string adaptive = Get("2011");
-    Set("2011", "often");
-    EXPECT_EQ(Get("2011"), adaptive);
+    // Anything else is refused, and changes nothing.
+    for (const char* value :
+         {"abc", "1.5abc", "1,5", "1e30", "0x10", "1.5.", "3 x", "3\t4", "   ", "3.5e38"}) {
+        EXPECT_EQ(QX_SetOption("2010", value), QX_InvalidArgument) << value;
+        EXPECT_EQ(LastError(), "condition 2010 takes a number or numbers separated by blanks, not \"" +
+                                   std::string(value) + '"');
+        EXPECT_EQ(Get("2010"), "-3");
+    }
 
     for (const char* reprogramming : {"20000", "20003"}) {
         EXPECT_EQ(QX_SetOption(reprogramming, "1"), QX_OperationFailed);
@@ -117,6 +125,85 @@ TEST_F(OrvixOptions, PassNumberedConditionsToTheDriverAsTheirTextSays) {
     Set("Colour of the cat", "grey");
     EXPECT_EQ(QX_GetOption("Colour of the cat"), std::string());
     EXPECT_EQ(LastError(), "Unknown argument Colour of the cat");
+}
+
+TEST_F(OrvixOptions, EveryNumericConditionReadsBackAsTextThatSetsItAgain) {
+    const std::string doubling = [] {
+        std::string text;
+        for (int band = 0; band < QX_SPECTRUM_SIZE; ++band) {
+            text += "2.0 ";
+        }
+        return text;
+    }();
+    const Scenes::Scene patch = Scenes::Patch(Flat(0.5));
+    const Scenes::Scene light = Scenes::Source(Flat(1));
+    const Scenes::Scene ambient = Scenes::AmbientLight(Flat(1));
+    const struct {
+        const char* mode;
+        const Scenes::Scene& scene;
+        const char* key;
+        std::string setFirst;  ///< Where the instrument's own value would not show the fault.
+    } kConditions[] = {
+        // The mode's measure parameters and conditions, in every mode.
+        {QX_MODE_REFLECTANCE, patch, "2000", ""},
+        {QX_MODE_REFLECTANCE, patch, "2001", ""},
+        {QX_MODE_REFLECTANCE, patch, "2001", "1.0"},
+        {QX_MODE_REFLECTANCE, patch, "2002", ""},
+        {QX_MODE_REFLECTANCE, patch, "2003", ""},
+        {QX_MODE_REFLECTANCE, patch, "2008", ""},
+        {QX_MODE_REFLECTANCE, patch, "2009", ""},
+        {QX_MODE_REFLECTANCE, patch, "2010", ""},
+        {QX_MODE_REFLECTANCE, patch, "2011", ""},
+        {QX_MODE_REFLECTANCE, patch, "2014", ""},
+        {QX_MODE_REFLECTANCE, patch, "2015", ""},
+        {QX_MODE_REFLECTANCE, patch, "7014", doubling},
+        {QX_MODE_REFLECTANCE_SCAN, patch, "2009", ""},
+        {QX_MODE_REFLECTANCE_SCAN, patch, "2010", ""},
+        {QX_MODE_REFLECTANCE_SCAN, patch, "7014", doubling},
+        {QX_MODE_EMISSION, light, "2001", ""},
+        {QX_MODE_EMISSION, light, "2002", ""},
+        {QX_MODE_EMISSION, light, "2009", ""},
+        {QX_MODE_EMISSION, light, "2009", "1.0"},
+        {QX_MODE_EMISSION, light, "2010", ""},
+        {QX_MODE_EMISSION, light, "2011", ""},
+        {QX_MODE_AMBIENT_LIGHT, ambient, "2009", ""},
+        {QX_MODE_AMBIENT_LIGHT, ambient, "2009", "2.0"},
+        {QX_MODE_AMBIENT_LIGHT, ambient, "2010", ""},
+        {QX_MODE_AMBIENT_LIGHT_SCAN, ambient, "2009", ""},
+        {QX_MODE_AMBIENT_LIGHT_SCAN, ambient, "2010", ""},
+        // The usage log, which each measurement writes into the instrument.
+        {QX_MODE_REFLECTANCE, patch, "10000", ""},
+        {QX_MODE_REFLECTANCE, patch, "10001", ""},
+        {QX_MODE_REFLECTANCE, patch, "10002", ""},
+        {QX_MODE_REFLECTANCE, patch, "10003", ""},
+        {QX_MODE_REFLECTANCE, patch, "10004", ""},
+        {QX_MODE_REFLECTANCE, patch, "10005", ""},
+        {QX_MODE_REFLECTANCE, patch, "10010", ""},
+        {QX_MODE_REFLECTANCE, patch, "10011", ""},
+        {QX_MODE_REFLECTANCE, patch, "10012", ""},
+        {QX_MODE_REFLECTANCE, patch, "10013", ""},
+        {QX_MODE_REFLECTANCE, patch, "10020", ""},
+        {QX_MODE_REFLECTANCE, patch, "10021", ""},
+    };
+    Spectrophotometer& instrument = Plug();
+    for (const auto& [mode, scene, key, setFirst] : kConditions) {
+        SCOPED_TRACE(std::string(mode) + " " + key + " = '" + setFirst.substr(0, 8) + "'");
+        Set(QX_KEY_MEASUREMENT_MODE, mode);
+        if (!setFirst.empty()) {
+            Set(key, setFirst.c_str());
+        }
+        Calibrate(instrument, mode);
+        Measure(instrument, scene);
+        const Floats measured = SpectrumOf();
+
+        const std::string text = Get(key);
+        EXPECT_NE(text, "");
+        Set(key, text.c_str());
+        EXPECT_EQ(Get(key), text);
+        Measure();
+        EXPECT_THAT(SpectrumOf(), Near(measured, 1e-5f));
+        ResetLibrary();
+    }
 }
 
 TEST_F(OrvixOptions, ReadTheInstrumentsOwnDataWithoutChangingTheMode) {
