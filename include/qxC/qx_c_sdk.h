@@ -194,8 +194,9 @@ QX_API const char* QX_GetDeviceInfo(const char* key);
 /* Sets an option. A key that the library does not know is accepted, and has no effect. On the
  * spectrophotometer a decimal number as key names a condition of its driver: a value with a point is a real,
  * one without an integer, and blanks separate the numbers of a list. A real reads back with its point.
- * QX_InvalidArgument: a NULL or empty text, an unknown mode, a key that cannot be set, or a value for a
- * condition that holds anything but such numbers ("1,5", "0x10", or "1e3" without a point).
+ * QX_InvalidArgument: a NULL or empty text, an unknown mode, only part of a mode's name as the value of
+ * QX_KEY_RESET, a key that cannot be set, or a value for a condition that holds anything but such numbers
+ * ("1,5", "0x10", or "1e3" without a point).
  * QX_ModeNotSupported: a mode that the instrument lacks, also as the value of QX_KEY_RESET, or
  * QX_KEY_RECOGNITION outside the scan modes. On the colorimeter an unknown mode gives it too.
  * QX_WrongDeviceType: an unknown device type, or an index beyond 127.
