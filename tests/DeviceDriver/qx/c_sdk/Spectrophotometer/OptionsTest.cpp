@@ -142,7 +142,8 @@ TEST_F(OrvixOptions, EveryNumericConditionReadsBackAsTextThatSetsItAgain) {
         const char* mode;
         const Scenes::Scene& scene;
         const char* key;
-        std::string setFirst;  ///< Where the instrument's own value would not show the fault.
+        /// Set before calibrating: a whole real, or a correction, which no mode has of itself.
+        std::string setFirst;
     } kConditions[] = {
         // The mode's measure parameters and conditions, in every mode.
         {QX_MODE_REFLECTANCE, patch, "2000", ""},
