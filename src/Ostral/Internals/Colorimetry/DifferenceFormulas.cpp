@@ -39,27 +39,41 @@ double ChromaShare(double chroma) {
     return std::sqrt(power / (power + k25ToThe7th));
 }
 
-/// C' and h' of CIEDE2000, the latter in radians from -π to π.
+/// C' and h' of CIEDE2000. The hue is kept as an angle below 180° and whether half a turn is added to it, so
+/// that opposite hues lie exactly 180° apart: the formula counts that as at most 180°, and rounding must not
+/// decide the mean hue and the sign of ΔH'.
 struct StretchedPolar {
     StretchedPolar(double a, double b)
-        : chroma(std::sqrt(a * a + b * b)), hue(a == 0 && b == 0 ? 0 : std::atan2(b, a)) {}
+        : chroma(std::sqrt(a * a + b * b)),
+          halfTurn(b < 0 || (b == 0 && a < 0)),
+          angle(a == 0 && b == 0 ? 0 : std::atan2(halfTurn ? -b : b, halfTurn ? -a : a) * (180 / kPi)) {}
 
-    double Degrees() const { return hue * (180 / kPi) + (hue < 0 ? 360 : 0); }
+    /// From 0 to 360.
+    double Degrees() const { return angle + (halfTurn ? 180 : 0); }
 
     double chroma;
-    double hue;
+    bool halfTurn;
+    double angle;
 };
 
-/// The shorter way round, in radians.
-double HueStep(double from, double to) {
-    const double step = to - from;
-    return std::abs(step) > kPi ? step - std::copysign(2 * kPi, step) : step;
+/// h2' - h1' in degrees, from -360 to 360.
+double HueDifference(const StretchedPolar& first, const StretchedPolar& second) {
+    const double turns = (second.halfTurn ? 180.0 : 0.0) - (first.halfTurn ? 180.0 : 0.0);
+    return (second.angle - first.angle) + turns;
+}
+
+/// Δh', the shorter way round.
+double HueStep(double difference) {
+    if (difference > 180) {
+        return difference - 360;
+    }
+    return difference < -180 ? difference + 360 : difference;
 }
 
 /// Half-way along the shorter way round, in degrees from 0 to 360.
-double MeanHue(double first, double second) {
-    const double sum = first + second;
-    if (std::abs(first - second) <= 180) {
+double MeanHue(const StretchedPolar& first, const StretchedPolar& second, double difference) {
+    const double sum = first.Degrees() + second.Degrees();
+    if (std::abs(difference) <= 180) {
         return sum / 2;
     }
     return (sum < 360 ? sum + 360 : sum - 360) / 2;
@@ -146,20 +160,21 @@ float Cie2000Difference(const CVColorVector& reference, const CVColorVector& sam
     const double stretch = 1 + 0.5 * (1 - ChromaShare((Chroma(reference) + Chroma(sample)) / 2.0));
     const StretchedPolar first(stretch * reference[1], reference[2]);
     const StretchedPolar second(stretch * sample[1], sample[2]);
-    if (kL == 0.0f || kC == 0.0f || kH == 0.0f || std::isnan(first.hue) || std::isnan(second.hue)) {
+    if (kL == 0.0f || kC == 0.0f || kH == 0.0f || std::isnan(first.angle) || std::isnan(second.angle)) {
         return kDeltaEFailure;
     }
 
     // A neutral colour needs no special mean hue: that only weights ΔH', which is then 0.
-    const double hue = MeanHue(first.Degrees(), second.Degrees());
+    const double difference = HueDifference(first, second);
+    const double hue = MeanHue(first, second, difference);
     const double chroma = (first.chroma + second.chroma) / 2;
     const double offMidGrey = Square((reference[0] + sample[0]) / 2.0 - 50);
     const double sL = 1 + 0.015 * offMidGrey / std::sqrt(20 + offMidGrey);
     const double sC = 1 + 0.045 * chroma;
     const double sH = 1 + 0.015 * chroma * HueDependence(hue);
 
-    const double deltaH =
-        2 * std::sqrt(first.chroma * second.chroma) * std::sin(HueStep(first.hue, second.hue) / 2);
+    const double deltaH = 2 * std::sqrt(first.chroma * second.chroma) *
+                          std::sin(OstralCalculator::DegToRad(HueStep(difference)) / 2);
     const double l = (reference[0] - sample[0]) / (kL * sL);
     const double c = (second.chroma - first.chroma) / (kC * sC);
     const double h = deltaH / (kH * sH);

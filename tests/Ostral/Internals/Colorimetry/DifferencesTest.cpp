@@ -35,11 +35,7 @@ TEST_F(Colorimetry, DifferencesOfColorsAndOfSpectraHaveTheirKnownValues) {
         // S_L is 0.511 below L* = 16, and l is 2 unless given.
         {CMC, {10, 0, 0}, {11.022f, 0, 0}, {}, 1.0f},
         {CMC, {10, 0, 0}, {11.022f, 0, 0}, {1, 0, 0}, 2.0f},
-        // Sharma, Wu and Dalal's test data: a blue, a neutral, and hues either side of opposite.
         {CIE2000, kBlue, kOtherBlue, {}, 2.0425f},
-        {CIE2000, {50, 0, 0}, {50, -1, 2}, {}, 2.3669f},
-        {CIE2000, {50, 2.49f, -0.001f}, {50, -2.49f, 0.0009f}, {}, 7.1792f},
-        {CIE2000, {50, 2.49f, -0.001f}, {50, -2.49f, 0.0012f}, {}, 7.2195f},
     };
     for (const auto& [formula, reference, sample, factors, expected] : cases) {
         EXPECT_NEAR(Difference(formula, reference, sample, factors), expected, 0.001);
@@ -47,6 +43,69 @@ TEST_F(Colorimetry, DifferencesOfColorsAndOfSpectraHaveTheirKnownValues) {
                                              SpectrumIn(ColorSpace::CIELab, sample), By(formula), factors[0],
                                              factors[1], factors[2]),
                     expected, 0.001);
+    }
+}
+
+TEST_F(Colorimetry, Ciede2000MeetsItsPublishedTestData) {
+    // Sharma, Wu and Dalal (2005), table 1. Little CMS checks the typing.
+    const std::tuple<Components, Components, double> pairs[] = {
+        {{50, 2.6772f, -79.7751f}, {50, 0, -82.7485f}, 2.0425},
+        {{50, 3.1571f, -77.2803f}, {50, 0, -82.7485f}, 2.8615},
+        {{50, 2.8361f, -74.0200f}, {50, 0, -82.7485f}, 3.4412},
+        {{50, -1.3802f, -84.2814f}, {50, 0, -82.7485f}, 1.0000},
+        {{50, -1.1848f, -84.8006f}, {50, 0, -82.7485f}, 1.0000},
+        {{50, -0.9009f, -85.5211f}, {50, 0, -82.7485f}, 1.0000},
+        {{50, 0, 0}, {50, -1, 2}, 2.3669},
+        {{50, -1, 2}, {50, 0, 0}, 2.3669},
+        {{50, 2.49f, -0.001f}, {50, -2.49f, 0.0009f}, 7.1792},
+        {{50, 2.49f, -0.001f}, {50, -2.49f, 0.0010f}, 7.1792},
+        {{50, 2.49f, -0.001f}, {50, -2.49f, 0.0011f}, 7.2195},
+        {{50, 2.49f, -0.001f}, {50, -2.49f, 0.0012f}, 7.2195},
+        {{50, -0.001f, 2.49f}, {50, 0.0009f, -2.49f}, 4.8045},
+        {{50, -0.001f, 2.49f}, {50, 0.0010f, -2.49f}, 4.8045},
+        {{50, -0.001f, 2.49f}, {50, 0.0011f, -2.49f}, 4.7461},
+        {{50, 2.5f, 0}, {50, 0, -2.5f}, 4.3065},
+        {{50, 2.5f, 0}, {73, 25, -18}, 27.1492},
+        {{50, 2.5f, 0}, {61, -5, 29}, 22.8977},
+        {{50, 2.5f, 0}, {56, -27, -3}, 31.9030},
+        {{50, 2.5f, 0}, {58, 24, 15}, 19.4535},
+        {{50, 2.5f, 0}, {50, 3.1736f, 0.5854f}, 1.0000},
+        {{50, 2.5f, 0}, {50, 3.2972f, 0}, 1.0000},
+        {{50, 2.5f, 0}, {50, 1.8634f, 0.5757f}, 1.0000},
+        {{50, 2.5f, 0}, {50, 3.2592f, 0.3350f}, 1.0000},
+        {{60.2574f, -34.0099f, 36.2677f}, {60.4626f, -34.1751f, 39.4387f}, 1.2644},
+        {{63.0109f, -31.0961f, -5.8663f}, {62.8187f, -29.7946f, -4.0864f}, 1.2630},
+        {{61.2901f, 3.7196f, -5.3901f}, {61.4292f, 2.2480f, -4.9620f}, 1.8731},
+        {{35.0831f, -44.1164f, 3.7933f}, {35.0232f, -40.0716f, 1.5901f}, 1.8645},
+        {{22.7233f, 20.0904f, -46.6940f}, {23.0331f, 14.9730f, -42.5619f}, 2.0373},
+        {{36.4612f, 47.8580f, 18.3852f}, {36.2715f, 50.5065f, 21.2231f}, 1.4146},
+        {{90.8027f, -2.0831f, 1.4410f}, {91.1528f, -1.6435f, 0.0447f}, 1.4441},
+        {{90.9257f, -0.5406f, -0.9208f}, {88.6381f, -0.8985f, -0.7239f}, 1.5381},
+        {{6.7747f, -0.2908f, -2.4247f}, {5.8714f, -0.0985f, -2.2286f}, 0.6377},
+        {{2.0776f, 0.0795f, -1.1350f}, {0.9033f, -0.0636f, -0.5514f}, 0.9082},
+    };
+    for (const auto& [first, second, expected] : pairs) {
+        SCOPED_TRACE(testing::Message() << first[0] << ' ' << first[1] << ' ' << first[2] << " against "
+                                        << second[0] << ' ' << second[1] << ' ' << second[2]);
+        const cmsCIELab theirFirst{first[0], first[1], first[2]};
+        const cmsCIELab theirSecond{second[0], second[1], second[2]};
+        EXPECT_NEAR(cmsCIE2000DeltaE(&theirFirst, &theirSecond, 1, 1, 1), expected, 1e-4);
+        EXPECT_NEAR(Difference(CIE2000, first, second), expected, 1e-4);
+        EXPECT_NEAR(Difference(CIE2000, second, first), expected, 1e-4);
+    }
+}
+
+TEST_F(Colorimetry, Ciede2000TakesOppositeHuesAsExactly180DegreesApart) {
+    // Each sample is its reference times -2 or -1/2, exactly opposite, and of another chroma. Their mean hue
+    // is near 270°, where the rotation term is strong, so the sign of ΔH' counts as well as the mean hue.
+    const std::tuple<Components, Components, float> pairs[] = {
+        {{50, 30, -1}, {50, -15, 0.5f}, 34.2461f},
+        {{50, 50, -4}, {50, -100, 8}, 80.7965f},
+        {{50, -50, 4}, {50, 100, -8}, 62.9092f},
+    };
+    for (const auto& [first, second, expected] : pairs) {
+        EXPECT_NEAR(Difference(CIE2000, first, second), expected, 1e-4);
+        EXPECT_NEAR(Difference(CIE2000, second, first), expected, 1e-4);
     }
 }
 
