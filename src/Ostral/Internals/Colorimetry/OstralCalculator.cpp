@@ -1,6 +1,7 @@
 #include "Ostral/Internals/Colorimetry/OstralCalculator.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <optional>
 
@@ -42,20 +43,26 @@ float Sum(const CVColorVector& xyz) {
     return xyz[0] + xyz[1] + xyz[2];
 }
 
+/// Not a number where the denominator overflowed, which division would turn into a share of 0: such a colour
+/// fails as any other beyond single precision does.
+float Ratio(float numerator, float denominator) {
+    return std::isinf(denominator) ? std::numeric_limits<float>::quiet_NaN() : numerator / denominator;
+}
+
 float UcsDenominator(float x, float y, float z) {
     return x + 15.0f * y + 3.0f * z;
 }
 
 Components UvYFromXYZ(const CVColorVector& xyz) {
     const float sum = Sum(xyz);
-    const auto share = [sum](float value) { return sum == 0.0f ? 0.0f : value / sum; };
+    const auto share = [sum](float value) { return sum == 0.0f ? 0.0f : Ratio(value, sum); };
     const float x = share(xyz[0]);
     const float y = share(xyz[1]);
     const float denominator = UcsDenominator(x, y, share(xyz[2]));
     if (denominator == 0.0f) {
         return {kEqualEnergyU, kEqualEnergyV, xyz[1]};
     }
-    return {x * 4.0f / denominator, y * 9.0f / denominator, xyz[1]};
+    return {Ratio(x * 4.0f, denominator), Ratio(y * 9.0f, denominator), xyz[1]};
 }
 
 Components UvYFromxyY(const CVColorVector& xyY) {
@@ -63,7 +70,7 @@ Components UvYFromxyY(const CVColorVector& xyY) {
         return {kEqualEnergyU, kEqualEnergyV, xyY[2]};
     }
     const float denominator = -2.0f * xyY[0] + 12.0f * xyY[1] + 3.0f;
-    return {xyY[0] * 4.0f / denominator, xyY[1] * 9.0f / denominator, xyY[2]};
+    return {Ratio(xyY[0] * 4.0f, denominator), Ratio(xyY[1] * 9.0f, denominator), xyY[2]};
 }
 
 Components HunterLab(const CVXYZ& xyz, const CVXYZ& white) {
@@ -166,7 +173,7 @@ bool OstralCalculator::GetVector_CIELuv(const CVSpectrum& spectrum, const CVMeas
         return false;
     }
     const float denominator = UcsDenominator(xyz[0], xyz[1], xyz[2]);
-    Store(result, {lab[0], xyz[0] * 4.0f / denominator, xyz[1] * 9.0f / denominator},
+    Store(result, {lab[0], Ratio(xyz[0] * 4.0f, denominator), Ratio(xyz[1] * 9.0f, denominator)},
           lab.GetMeasureConditions());
     return true;
 }
@@ -212,7 +219,7 @@ bool OstralCalculator::GetVector_CIExyY(const CVColorVector& xyz, CVColorVector&
     if (Sum(xyz) == 0.0f && !GetVector_CIEXYZ(NearlyBlack(conditions), conditions, tint)) {
         return false;
     }
-    Store(result, {tint[0] / Sum(tint), tint[1] / Sum(tint), xyz[1]}, conditions);
+    Store(result, {Ratio(tint[0], Sum(tint)), Ratio(tint[1], Sum(tint)), xyz[1]}, conditions);
     return true;
 }
 OPERATION_BOUNDARY("OstralCalculator")

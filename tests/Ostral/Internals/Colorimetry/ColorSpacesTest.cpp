@@ -160,6 +160,18 @@ TEST_F(Colorimetry, ColorsBeyondSinglePrecisionAreRefused) {
     EXPECT_NO_RESULT(Convert({50, kNaN, 0}, CIELab, RGB));
     EXPECT_NO_RESULT(Convert({kInfinity, 1, 1}, CIEXYZ, RGB));
     EXPECT_NO_RESULT(Convert({1.5f, 0, 1}, CIExyY, CIEuvY1976));
+
+    // Finite colours whose sums overflow, which division would turn into shares of 0.
+    for (const ColorSpace space : {CIExyY, CIEuvY1976, CIEuvY1960}) {
+        EXPECT_NO_RESULT(Convert({3e38f, 1e38f, 1e38f}, CIEXYZ, space));
+    }
+    EXPECT_NO_RESULT(Convert({1e37f, 3e37f, 1}, CIExyY, CIEuvY1976));
+    CVSpectrum blue = Flat(0);
+    blue[CVSpectrum::GetArrayIndex(440)] = 1e37f;
+    for (const auto& [spectrum, space] : {std::pair(Flat(1.2e36f), CIExyY), std::pair(blue, CIELuv)}) {
+        EXPECT_NO_THROW(ColorOf(spectrum, CIEXYZ));
+        EXPECT_NO_RESULT(ColorOf(spectrum, space));
+    }
 }
 
 TEST_F(Colorimetry, LabAndLChAgreeWithLittleCms) {
