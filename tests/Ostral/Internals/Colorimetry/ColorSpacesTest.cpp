@@ -168,9 +168,10 @@ TEST_F(Colorimetry, ColorsBeyondSinglePrecisionAreRefused) {
     EXPECT_NO_RESULT(Convert({1e37f, 3e37f, 1}, CIExyY, CIEuvY1976));
     CVSpectrum blue = Flat(0);
     blue[CVSpectrum::GetArrayIndex(440)] = 1e37f;
-    for (const auto& [spectrum, space] : {std::pair(Flat(1.2e36f), CIExyY), std::pair(blue, CIELuv)}) {
-        EXPECT_NO_THROW(ColorOf(spectrum, CIEXYZ));
-        EXPECT_NO_RESULT(ColorOf(spectrum, space));
+    const std::pair<CVSpectrum, ColorSpace> huge[] = {{Flat(1.2e36f), CIExyY}, {blue, CIELuv}};
+    for (const auto& color : huge) {
+        EXPECT_NO_THROW(ColorOf(color.first, CIEXYZ));
+        EXPECT_NO_RESULT(ColorOf(color.first, color.second));
     }
 }
 
