@@ -245,6 +245,31 @@ TEST(Measurement, IsCountedInTheLog) {
     EXPECT_FLOAT_EQ(std::bit_cast<float>(image.Item(LampOnTime).at(0)), 1.2f + 0.5f);
 }
 
+/// The table may give a counter more room than a number: it counts in the first word, and keeps the rest.
+TEST(Measurement, IsCountedInTheFirstWordOfAnItemThatTheTableMakesLonger) {
+    Rig rig;
+    for (const std::uint16_t id :
+         {LastIntegrationTime, LampOnMeasurementCount, LampOnTime, LampOffMeasurementCount}) {
+        rig.instrument.SetItem(id, {0, 77});
+    }
+    const auto first = [](const Words& words) { return std::bit_cast<float>(words.at(0)); };
+    for (std::int32_t session = 1; session <= 2; ++session) {
+        SCOPED_TRACE(session);
+        rig.Measure({{ReadingCount, 2}, {IntegrationTime, 0.5f}});
+        rig.Measure({{LampOff, 1}});
+        rig.Close();
+
+        const EepromImage image = rig.instrument.Eeprom();
+        EXPECT_TRUE(image.LogIsIntact() && image.BackupIsIntact());
+        EXPECT_THAT(image.Item(LampOnMeasurementCount), ElementsAre(session, 77));
+        EXPECT_THAT(image.Item(LampOffMeasurementCount), ElementsAre(session, 77));
+        EXPECT_THAT(image.Item(LastIntegrationTime), ElementsAre(std::bit_cast<std::uint32_t>(0.5f), 77));
+        EXPECT_THAT(image.Item(LampOnTime), SizeIs(2));
+        EXPECT_FLOAT_EQ(first(image.Item(LampOnTime)), 1.2f * static_cast<float>(session));
+        EXPECT_EQ(image.Item(LampOnTime).at(1), 77U);
+    }
+}
+
 TEST(Scan, KeepsAPartialLastChunkOnlyWhenCounted) {
     const struct {
         std::size_t delivered;

@@ -89,9 +89,26 @@ void PontaroLog::CheckItem(std::uint16_t id, const Property& value) const try {
         throw DataException("id " + lexical_cast<std::string>(id) + " is not a log item", Here("PontaroLog"));
     }
     if (!HaveSameShape(value, GetItem(id))) {
-        throw DataException("wrong type or length for log item " + lexical_cast<std::string>(id),
-                            Here("PontaroLog"));
+        ThrowMisfit(id);
     }
+}
+OPERATION_BOUNDARY("PontaroLog")
+
+void PontaroLog::ThrowMisfit(std::uint16_t id) {
+    throw DataException("wrong type or length for log item " + lexical_cast<std::string>(id),
+                        Here("PontaroLog"));
+}
+
+Property PontaroLog::Fit(std::uint16_t id, const Property& value) const try {
+    const Property& item = GetItem(id);
+    if (value.HoldsLongs() != item.HoldsLongs() || value.HoldsFloats() != item.HoldsFloats() ||
+        value.SizeOf() > item.SizeOf()) {
+        ThrowMisfit(id);
+    }
+    std::vector<std::uint8_t> bytes = item.AsByteVector();
+    std::ranges::copy(value.AsByteVector(), bytes.begin());
+    Property fitted = item;
+    return fitted.Assign(bytes);
 }
 OPERATION_BOUNDARY("PontaroLog")
 
@@ -118,11 +135,13 @@ void PontaroLog::SetItems(const Properties& items) try {
 OPERATION_BOUNDARY("PontaroLog")
 
 void PontaroLog::Increment(std::uint16_t id, std::int32_t delta) try {
-    SetItem(id, static_cast<std::int32_t>(std::int64_t{GetItem(id).AsLong()} + delta));
+    SetItem(id, Fit(id, static_cast<std::int32_t>(std::int64_t{GetItem(id).AsLong()} + delta)));
 }
 OPERATION_BOUNDARY("PontaroLog")
 
-void PontaroLog::Increment(std::uint16_t id, float delta) try { SetItem(id, GetItem(id).AsFloat() + delta); }
+void PontaroLog::Increment(std::uint16_t id, float delta) try {
+    SetItem(id, Fit(id, GetItem(id).AsFloat() + delta));
+}
 OPERATION_BOUNDARY("PontaroLog")
 
 void PontaroLog::CountUpdate(std::uint16_t id) {

@@ -25,9 +25,14 @@ public:
     /// Sets all of the items, in their order, or none.
     void SetItems(const Properties& items);
 
+    /// The value in the first elements of the item, and the item's own in the rest, since the table may give
+    /// an item more room than its value needs. Throws `DataException` where the value does not fit.
+    Property Fit(std::uint16_t id, const Property& value) const;
+
     /// Throws what `SetItems` would.
     void CheckItems(const Properties& items) const;
 
+    // They count in the first element of the item.
     void Increment(std::uint16_t id, std::int32_t delta);
     void Increment(std::uint16_t id, float delta);
 
@@ -54,6 +59,7 @@ private:
     void RestoreLogData(const PontaroEAT& table, EEPROMImage image);
     void AddUnstoredItems();
     void CheckItem(std::uint16_t id, const Property& value) const;
+    [[noreturn]] static void ThrowMisfit(std::uint16_t id);
     bool HasValidChecksum() const;
     std::uint32_t CalculateChecksum() const;
     void UpdateChecksum();
