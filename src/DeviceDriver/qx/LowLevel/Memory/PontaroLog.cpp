@@ -26,6 +26,12 @@ bool HaveSameShape(const Property& one, const Property& other) {
            one.AsFloatVector().size() == other.AsFloatVector().size();
 }
 
+/// The same type and number of elements, each of them zero.
+Property ZeroLike(const Property& value) {
+    Property zero = value;
+    return zero.Assign(std::vector<std::uint8_t>(value.SizeOf(), 0));
+}
+
 }  // namespace
 
 PontaroLog::PontaroLog(const PontaroEAT& table, EEPROMImage image) try {
@@ -54,8 +60,9 @@ void PontaroLog::RestoreLogData(const PontaroEAT& table, EEPROMImage image) try 
     mWasRestored = true;
     ParseBuffer(table, image, kBackupIdOffset);
     if (!HasValidChecksum()) {
+        // At the sizes that the table gives, so that the next write-back repairs both copies.
         for (const std::uint16_t id : mStoredItems.GetPropertyKeys()) {
-            mStoredItems.SetProperty(id, ConfigurationDataConverter::GetDefaultProperty(id));
+            mStoredItems.SetProperty(id, ZeroLike(mStoredItems.GetProperty(id)));
         }
     }
 }

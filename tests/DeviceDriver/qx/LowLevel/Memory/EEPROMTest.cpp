@@ -126,6 +126,29 @@ TEST(WriteBack, ReplacesTwoBadCopiesByDefaults) {
     EXPECT_EQ(rig.instrument.Eeprom(), fresh);
 }
 
+/// The defaults take the sizes that the table gives, so that they can be written back.
+TEST(WriteBack, ReplacesTwoBadCopiesByDefaultsAtTheSizesOfTheTable) {
+    Rig rig;
+    rig.instrument.SetItem(LastCalibrationDarkRaw, Words(100, 5));
+    Change(rig, [](Image& image) {
+        image.Put(Image::kFirstCopy + 8, 9);
+        image.Put(Image::kBackup + 8, 9);
+    });
+    const Bytes factory = rig.instrument.Eeprom().FactoryArea();
+    for (std::int32_t session = 1; session <= 2; ++session) {
+        SCOPED_TRACE(session);
+        rig.Measure();
+        rig.Close();
+
+        const EepromImage image = rig.instrument.Eeprom();
+        EXPECT_TRUE(image.LogIsIntact() && image.BackupIsIntact());
+        EXPECT_EQ(image.Item(LastCalibrationDarkRaw), Words(100, 0));
+        EXPECT_EQ(image.Item(LastCalibrationDarkRaw + 1000), Words(100, 0));
+        EXPECT_THAT(image.Item(LampOnMeasurementCount), ElementsAre(session));
+        EXPECT_EQ(image.FactoryArea(), factory);
+    }
+}
+
 TEST(WriteBack, HappensWhenItIsDueAndAllowed) {
     Rig rig;
     for (int update = 0; update < 20; ++update) {
