@@ -19,6 +19,11 @@ bool IsOne(const Properties& conditions, std::uint16_t id) {
     return conditions.GetProperty(id).AsLong() == 1;
 }
 
+/// As the instrument takes its flags, so that what it does and what is read and counted agree.
+bool IsOn(const Properties& conditions, std::uint16_t id) {
+    return conditions.GetProperty(id).AsLong() != 0;
+}
+
 void append(RawRows& target, RawRows source) {
     std::ranges::move(source, std::back_inserter(target));
 }
@@ -44,8 +49,8 @@ struct PontaroLowLevelDriver::Request {
           gain(conditions.GetProperty(PropertyId::Gain).AsLong()),
           integrationTime(conditions.GetProperty(PropertyId::IntegrationTime).AsFloat()),
           extraTime(conditions.GetProperty(PropertyId::ExtraTime).AsFloat()),
-          lampOff(IsOne(conditions, PropertyId::LampOff)),
-          scan(IsOne(conditions, PropertyId::ScanMode)),
+          lampOff(IsOn(conditions, PropertyId::LampOff)),
+          scan(IsOn(conditions, PropertyId::ScanMode)),
           simulatedDark(IsOne(conditions, PropertyId::SimulatedDark)),
           allowLogDump(IsOne(conditions, PropertyId::AllowLogDump)),
           counted(PontaroRAM::GetScanReadingCount(conditions) > 0) {

@@ -270,6 +270,30 @@ TEST(Measurement, IsCountedInTheFirstWordOfAnItemThatTheTableMakesLonger) {
     }
 }
 
+/// The instrument takes any flag but 0 for on, and so do the reading and the count.
+TEST(Measurement, TakesAnyLampOrScanFlagButZeroForOn) {
+    Rig rig;
+    std::vector<Simulator::Exposure> exposures;
+    rig.instrument.OnMeasurement([&](const Simulator::Exposure& exposure) { exposures.push_back(exposure); });
+    rig.Measure({{LampOff, 2}});
+    rig.instrument.Present(Scenes::Sweep{{Scenes::WhiteTile(), 3}});
+    EXPECT_THAT(rig.Measure({{ScanMode, 2}, {IntegrationTime, 0.01f}}), SizeIs(3));
+    rig.Close();
+
+    ASSERT_THAT(exposures, SizeIs(2));
+    EXPECT_FALSE(exposures[0].lampOn);
+    EXPECT_TRUE(exposures[1].scan && exposures[1].lampOn);
+    const EepromImage image = rig.instrument.Eeprom();
+    EXPECT_THAT(image.Item(LampOffMeasurementCount), ElementsAre(1));
+    EXPECT_THAT(image.Item(LampOnMeasurementCount), ElementsAre(1));
+    EXPECT_FLOAT_EQ(std::bit_cast<float>(image.Item(LampOnTime).at(0)), 3 * 0.01f + 0.2f);
+
+    rig.instrument.Present(Scenes::WhiteTile());
+    rig.Measure({{LampOff, -1}});
+    rig.Close();
+    EXPECT_THAT(rig.instrument.Eeprom().Item(LampOffMeasurementCount), ElementsAre(2));
+}
+
 TEST(Scan, KeepsAPartialLastChunkOnlyWhenCounted) {
     const struct {
         std::size_t delivered;
