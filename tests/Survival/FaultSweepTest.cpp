@@ -193,6 +193,55 @@ TEST_P(FaultSweep, SpectrophotometerForMonitors) {
                            emissionOnly);
 }
 
+/// The lamp grows weaker between two spot calibrations, and the instrument is unplugged at each transfer of
+/// the second one and of the measurement after it. The first calibration's white now reads 3 % low, which is
+/// far beyond a sample's share: once plugged in again, no measurement may succeed with it. A host that was
+/// told that the second calibration failed calibrates once more.
+TEST(LampChange, NoMeasurementAfterAnUnplugTakesUpTheOlderWhite) {
+    Watchdog watchdog;
+    const auto recalibrate = [](SpectrophotometerRig& rig) {
+        rig.Instrument().SetLamp({.brightness = 0.97});
+        return QX_Calibrate();
+    };
+    const auto calibrateFirst = [](SpectrophotometerRig& rig) {
+        Calibrate(rig.Instrument());
+        return rig.Instrument().TransferCount();
+    };
+    std::size_t transfers = 0;
+    {
+        SpectrophotometerRig rig;
+        const std::size_t start = calibrateFirst(rig);
+        ASSERT_EQ(recalibrate(rig), QX_NoError) << LastError();
+        ASSERT_TRUE(AllSucceeded(rig.MeasurePatch())) << LastError();
+        transfers = rig.Instrument().TransferCount() - start;
+    }
+    for (std::size_t n = 1; n <= transfers; ++n) {
+        const std::string name =
+            "unplugged at transfer " + std::to_string(n) + " of " + std::to_string(transfers);
+        SCOPED_TRACE(name);
+        watchdog.Begin(name);
+        SpectrophotometerRig rig;
+        calibrateFirst(rig);
+        Simulator::Spectrophotometer& instrument = rig.Instrument();
+        instrument.Inject({.fault = Fault::Unplug, .skip = n - 1});
+        const QX_ErrorType calibrated = recalibrate(rig);
+        rig.MeasurePatch();
+        ASSERT_EQ(instrument.FaultsFired(), 1U);
+
+        instrument.ClearFaults();
+        instrument.PlugIn();
+        if (calibrated != QX_NoError) {
+            Calibrate(instrument);
+        }
+        // Checks the sample against the truth: the first calibration's white reads outside its share.
+        EXPECT_TRUE(AllSucceeded(rig.MeasurePatch())) << LastError();
+        ResetLibrary();
+        if (testing::Test::HasFailure()) {
+            break;
+        }
+    }
+}
+
 TEST_P(FaultSweep, Colorimeter) {
     const auto session = [](ColorimeterRig& rig) { return rig.Session(); };
     const auto factoryArea = [](Simulator::Colorimeter& instrument) { return instrument.FactoryArea(); };
@@ -300,9 +349,9 @@ TEST(ButtonFault, IsALossAtMost) {
                 // Where the library has not yet seen the loss, this call fails and the next reconnects.
                 QX_SetOption(QX_KEY_MEASUREMENT_MODE, QX_MODE_REFLECTANCE);
             }
-            // A reconnection keeps the spot calibration, which has reached the EEPROM on closing. An unplug
-            // leaves no time for that, nor does a calibration that failed.
-            if (fault == Fault::Unplug || !AllSucceeded(opening)) {
+            // A reconnection keeps the spot calibration, which reaches the EEPROM before the calibration
+            // succeeds. A calibration that failed leaves nothing to keep.
+            if (!AllSucceeded(opening)) {
                 Calibrate(instrument);
             }
             EXPECT_TRUE(AllSucceeded(rig.MeasurePatch())) << LastError();

@@ -44,7 +44,10 @@ void RemissionHandle::Calibrate(bool /*dark*/) try {
     } else if (!TryWhite(tile.white)) {
         tile = CalibrateWithNewTime();
     }
+    // A white that the instrument does not hold would be replaced by an older one at the next reconnection.
+    auto forgetWhite = ForgetWhiteUnlessDismissed();
     StoreCalibration(tile);
+    forgetWhite.Dismiss();
 }
 OPERATION_BOUNDARY("RemissionHandle")
 
@@ -102,18 +105,35 @@ RemissionHandle::TileReadings RemissionHandle::CalibrateWithNewTime() {
     return tile;
 }
 
-// All items go in at once: a write-back between them would store a new dark with an old white.
+// All items go in at once: a write-back between them would store a new dark with an old white. The log goes
+// to the instrument at once, since a reconnection before the next write-back would bring back the old
+// calibration, and measure with it as if nothing had happened.
 void RemissionHandle::StoreCalibration(const TileReadings& tile) {
     qx::LowLevel::PontaroLog& log = mLowLevelDriver->GetLogData(true);
+    const std::pair<std::uint16_t, Property> values[] = {
+        {PropertyId::LastCalibrationDarkRaw, tile.dark},
+        {PropertyId::LastCalibrationWhiteRaw, tile.white.LoadRawData().front()},
+        {PropertyId::LastCalibrationGain, tile.white.GetGain()},
+        {PropertyId::LastCalibrationIntegrationTime, tile.white.GetIntegrationTime()},
+        {PropertyId::LastCalibrationTime, SaturatingCast<std::int32_t>(DateTime().GetLongTime())},
+        {PropertyId::LastCalibrationCounter, log.GetItem(PropertyId::LampOnMeasurementCount)},
+    };
     Properties items;
-    items.SetProperty(PropertyId::LastCalibrationDarkRaw, tile.dark);
-    items.SetProperty(PropertyId::LastCalibrationWhiteRaw, tile.white.LoadRawData().front());
-    items.SetProperty(PropertyId::LastCalibrationGain, tile.white.GetGain());
-    items.SetProperty(PropertyId::LastCalibrationIntegrationTime, tile.white.GetIntegrationTime());
-    items.SetProperty(PropertyId::LastCalibrationTime,
-                      SaturatingCast<std::int32_t>(DateTime().GetLongTime()));
-    items.SetProperty(PropertyId::LastCalibrationCounter, log.GetItem(PropertyId::LampOnMeasurementCount));
+    Properties before;
+    for (const auto& [id, value] : values) {
+        items.SetProperty(id, value);
+        before.SetProperty(id, log.GetItem(id));
+    }
     log.SetItems(items);
+    try {
+        Properties writeBack;
+        writeBack.SetProperty(PropertyId::LogDump, 1);
+        mLowLevelDriver->StoreData(writeBack);
+    } catch (...) {
+        // Back to what the instrument holds, so that no later write-back stores a calibration that failed.
+        log.SetItems(before);
+        throw;
+    }
 }
 
 void RemissionHandle::CoolDownIfJustUsed(std::uint32_t milliseconds) const {

@@ -262,14 +262,36 @@ TEST_F(Reflectance, TheEepromNeverHoldsHalfACalibration) {
         }
         const auto before = stored();
         mFacade->Activate(Mode::Remission);
+        mDuringNextPause = [&] { EXPECT_TRUE(stored() == before); };
         CalibrateOnTile();
-        EXPECT_TRUE(stored() == before);
-
-        Measure(Grey());
+        // Whole as soon as the calibration is over, and before the next lamp reading.
         const auto after = stored();
         EXPECT_NE(after[0], before[0]);
         EXPECT_NE(after[5], before[5]);
+        Measure(Grey());
+        EXPECT_TRUE(stored() == after);
     }
+}
+
+/// Neither the mode nor a later write-back takes up a calibration that the instrument could not be given.
+TEST_F(Reflectance, ACalibrationThatCannotBeStoredIsNotUsed) {
+    Open(Mode::Remission);
+    CalibrateOnTile();
+    const Simulator::EepromImage calibrated = mInstrument->Eeprom();
+    mInstrument->Inject({.fault = Simulator::Fault::Fail,
+                         .times = 1000,
+                         .matches = Spectrophotometer::On(Spectrophotometer::kDataOut)});
+    EXPECT_THROW(CalibrateOnTile(), IOException);
+    EXPECT_FAILURE(Measure(Grey()), CalculationException, kNoWhite);
+    mInstrument->ClearFaults();
+    mFacade.reset();
+    const Simulator::EepromImage closed = mInstrument->Eeprom();
+    for (const std::uint16_t id : {PropertyId::LastCalibrationDarkRaw, PropertyId::LastCalibrationWhiteRaw,
+                                   PropertyId::LastCalibrationTime, PropertyId::LastCalibrationCounter}) {
+        EXPECT_EQ(closed.Item(id), calibrated.Item(id)) << id;
+    }
+    Reopen(Mode::Remission);
+    EXPECT_THAT(Measure(Grey()), Reads(Flat(0.18)));
 }
 
 TEST_F(ReflectanceScan, MakesUpForTheDriftOfTheLamp) {
