@@ -1,5 +1,8 @@
 #include "DeviceDriver/qx/Handles/RemissionHandle.h"
 
+#include <algorithm>
+
+#include "DeviceDriver/Generic/Configuration/PropertyValues.h"
 #include "DeviceDriver/Generic/Utilities/Timing.h"
 #include "DeviceDriver/qx/LowLevel/Memory/PontaroLog.h"
 #include "Platform/SaturatingCast.h"
@@ -17,6 +20,13 @@ constexpr std::uint32_t kPauseBeforeTestReading = 500;
 
 constexpr std::int64_t kLampStaysWarm = 1;  // whole seconds
 constexpr float kFullLevel = 1.0f;
+
+/// A row of the log, which the table may make longer than a reading.
+SensorData::RawRow StoredRow(const qx::LowLevel::PontaroLog& log, std::uint16_t id) {
+    SensorData::RawRow row = log.GetItem(id).AsLongVector();
+    row.resize(std::min(row.size(), kPixelCount));
+    return row;
+}
 
 }  // namespace
 
@@ -67,8 +77,8 @@ void RemissionHandle::PrepareStoredWhiteData() try {
     const qx::LowLevel::PontaroLog& log = mLowLevelDriver->GetLogData(true);
     const std::int32_t gain = log.GetItem(PropertyId::LastCalibrationGain).AsLong();
     const float time = log.GetItem(PropertyId::LastCalibrationIntegrationTime).AsFloat();
-    SensorData dark({log.GetItem(PropertyId::LastCalibrationDarkRaw).AsLongVector()}, time, gain);
-    SensorData white({log.GetItem(PropertyId::LastCalibrationWhiteRaw).AsLongVector()}, time, gain);
+    SensorData dark({StoredRow(log, PropertyId::LastCalibrationDarkRaw)}, time, gain);
+    SensorData white({StoredRow(log, PropertyId::LastCalibrationWhiteRaw)}, time, gain);
     mCalculation.Dark(dark);
     mCalculation.White(white, true, kFullLevel);
     Set({{PropertyId::IntegrationTime, time}, {PropertyId::Gain, gain}});
@@ -116,12 +126,12 @@ void RemissionHandle::StoreCalibration(const TileReadings& tile) {
         {PropertyId::LastCalibrationGain, tile.white.GetGain()},
         {PropertyId::LastCalibrationIntegrationTime, tile.white.GetIntegrationTime()},
         {PropertyId::LastCalibrationTime, SaturatingCast<std::int32_t>(DateTime().GetLongTime())},
-        {PropertyId::LastCalibrationCounter, log.GetItem(PropertyId::LampOnMeasurementCount)},
+        {PropertyId::LastCalibrationCounter, log.GetItem(PropertyId::LampOnMeasurementCount).AsLong()},
     };
     Properties items;
     Properties before;
     for (const auto& [id, value] : values) {
-        items.SetProperty(id, value);
+        items.SetProperty(id, log.Fit(id, value));
         before.SetProperty(id, log.GetItem(id));
     }
     log.SetItems(items);

@@ -294,6 +294,55 @@ TEST_F(Reflectance, ACalibrationThatCannotBeStoredIsNotUsed) {
     EXPECT_THAT(Measure(Grey()), Reads(Flat(0.18)));
 }
 
+/// The table may give the calibration's items other sizes. Values that fit go in front, and the rest stays;
+/// where they do not, the calibration fails, and neither the mode nor the instrument holds any of it.
+TEST_F(Reflectance, IsKeptAtTheSizesOfTheTableOrNotAtAll) {
+    using Simulator::Words;
+    const auto openWith = [&](std::uint16_t id, const Words& words) {
+        Open(Mode::Remission);
+        mFacade.reset();
+        mInstrument->SetItem(id, words);
+        Reopen(Mode::Remission);
+    };
+    openWith(PropertyId::LastCalibrationDarkRaw, Words(130, 7));
+    mFacade.reset();
+    mInstrument->SetItem(PropertyId::LastCalibrationCounter, {0, 7});
+    Reopen(Mode::Remission);
+    CalibrateOnTile();
+    const auto inspect = [&] {
+        const Simulator::EepromImage image = mInstrument->Eeprom();
+        EXPECT_TRUE(image.LogIsIntact() && image.BackupIsIntact());
+        const Words dark = image.Item(PropertyId::LastCalibrationDarkRaw);
+        ASSERT_THAT(dark, SizeIs(130));
+        // A dark reading of 20 ms lies a little above the offset of 100 counts.
+        EXPECT_THAT(Words(dark.begin() + 1, dark.begin() + 127),
+                    Each(AllOf(testing::Gt(100U), testing::Lt(120U))));
+        EXPECT_THAT(Words(dark.begin() + 128, dark.end()), ElementsAre(7, 7));
+        EXPECT_THAT(image.Item(PropertyId::LastCalibrationCounter),
+                    ElementsAre(image.Item(PropertyId::LampOnMeasurementCount).at(0), 7));
+    };
+    inspect();
+    mFacade.reset();
+    inspect();
+    Reopen(Mode::Remission);
+    EXPECT_THAT(Measure(Grey()), Reads(Flat(0.18)));
+
+    openWith(PropertyId::LastCalibrationDarkRaw, Words(100, 7));
+    const auto stored = [&] {
+        const Simulator::EepromImage image = mInstrument->Eeprom();
+        return std::vector{image.Item(PropertyId::LastCalibrationDarkRaw),
+                           image.Item(PropertyId::LastCalibrationWhiteRaw),
+                           image.Item(PropertyId::LastCalibrationTime)};
+    };
+    const auto before = stored();
+    EXPECT_FAILURE(CalibrateOnTile(), DataException, "wrong type or length for log item 10010");
+    EXPECT_FAILURE(Measure(Grey()), CalculationException, kNoWhite);
+    mFacade.reset();
+    EXPECT_TRUE(stored() == before);
+    Reopen(Mode::Remission);
+    EXPECT_FAILURE(Measure(Grey()), CalculationException, kNoWhite);
+}
+
 TEST_F(ReflectanceScan, MakesUpForTheDriftOfTheLamp) {
     const struct {
         std::uint16_t revision;
