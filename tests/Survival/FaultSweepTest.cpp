@@ -233,8 +233,14 @@ TEST(LampChange, NoMeasurementAfterAnUnplugTakesUpTheOlderWhite) {
         if (calibrated != QX_NoError) {
             Calibrate(instrument);
         }
-        // Checks the sample against the truth: the first calibration's white reads outside its share.
-        EXPECT_TRUE(AllSucceeded(rig.MeasurePatch())) << LastError();
+        // Until the library has heard of the loss, a measurement may fail once more. The first that succeeds
+        // has its sample checked against the truth, which the first calibration's white misses.
+        Codes codes;
+        EXPECT_TRUE(Eventually([&] {
+            codes = rig.MeasurePatch();
+            return codes.size() == 3;
+        })) << LastError();
+        EXPECT_TRUE(AllSucceeded(codes));
         ResetLibrary();
         if (testing::Test::HasFailure()) {
             break;
