@@ -194,9 +194,9 @@ TEST_P(FaultSweep, SpectrophotometerForMonitors) {
 }
 
 /// The lamp grows weaker between two spot calibrations, and the instrument is unplugged at each transfer of
-/// the second one and of the measurement after it. The first calibration's white now reads 3 % low, which is
-/// far beyond a sample's share: once plugged in again, no measurement may succeed with it. A host that was
-/// told that the second calibration failed calibrates once more.
+/// the second one and of the measurement after it. Samples read with the first calibration's white now come
+/// out 3 % low, far beyond their share: once plugged in again, no measurement may succeed with it. A host
+/// that was told that the second calibration failed calibrates once more.
 TEST(LampChange, NoMeasurementAfterAnUnplugTakesUpTheOlderWhite) {
     Watchdog watchdog;
     const auto recalibrate = [](SpectrophotometerRig& rig) {
@@ -215,6 +215,7 @@ TEST(LampChange, NoMeasurementAfterAnUnplugTakesUpTheOlderWhite) {
         ASSERT_TRUE(AllSucceeded(rig.MeasurePatch())) << LastError();
         transfers = rig.Instrument().TransferCount() - start;
     }
+    std::size_t kept = 0;  // sessions whose second calibration succeeded, and had to be kept over the unplug
     for (std::size_t n = 1; n <= transfers; ++n) {
         const std::string name =
             "unplugged at transfer " + std::to_string(n) + " of " + std::to_string(transfers);
@@ -223,6 +224,7 @@ TEST(LampChange, NoMeasurementAfterAnUnplugTakesUpTheOlderWhite) {
         SpectrophotometerRig rig;
         calibrateFirst(rig);
         Simulator::Spectrophotometer& instrument = rig.Instrument();
+        const Simulator::Bytes factory = instrument.Eeprom().FactoryArea();
         instrument.Inject({.fault = Fault::Unplug, .skip = n - 1});
         const QX_ErrorType calibrated = recalibrate(rig);
         rig.MeasurePatch();
@@ -232,6 +234,8 @@ TEST(LampChange, NoMeasurementAfterAnUnplugTakesUpTheOlderWhite) {
         instrument.PlugIn();
         if (calibrated != QX_NoError) {
             Calibrate(instrument);
+        } else {
+            ++kept;
         }
         // Until the library has heard of the loss, a measurement may fail once more. The first that succeeds
         // has its sample checked against the truth, which the first calibration's white misses.
@@ -242,10 +246,12 @@ TEST(LampChange, NoMeasurementAfterAnUnplugTakesUpTheOlderWhite) {
         })) << LastError();
         EXPECT_TRUE(AllSucceeded(codes));
         ResetLibrary();
+        EXPECT_TRUE(instrument.Eeprom().FactoryArea() == factory) << "the factory calibration has changed";
         if (testing::Test::HasFailure()) {
             break;
         }
     }
+    EXPECT_GT(kept, 0U);
 }
 
 TEST_P(FaultSweep, Colorimeter) {
