@@ -225,7 +225,8 @@ QX_API int32_t QX_GetNumberOfAvailableSamples(void);
  * QX_CalculationFailed: the spectrophotometer's readings are not those of the tile, or of darkness. Only a
  * coloured surface or darkness fails in place of the tile: a grey or pale one passes, and every reading after
  * it comes out too light. Calibrate the reflectance modes on the tile only.
- * QX_OperationFailed: the colorimeter's own failures, such as light during a dark calibration.
+ * QX_OperationFailed: the colorimeter's own failures, such as light during a dark calibration, and a spot
+ * calibration that the spectrophotometer cannot store in its usage log.
  * QX_InvalidArgument: the colorimeter's QX_KEY_SCREEN_TYPE is not set. */
 QX_API QX_ErrorType QX_Calibrate(void);
 

@@ -60,9 +60,9 @@ public:
 
     /// The spectra last until the mode's next measurement or a reconnection.
     ///
-    /// After a USB failure it measures once more, with three exceptions. A scan, of a strip or of a flash, is
-    /// never repeated. After an unplug only spot reflectance is, as no other calibration survives. And never
-    /// is the measurement repeated on another instrument.
+    /// After a USB failure it measures once more, with three exceptions. A reflectance or ambient-light scan
+    /// is never repeated, since its strip or flash has passed. After an unplug only spot reflectance is, as
+    /// no other calibration survives. And never is the measurement repeated on another instrument.
     const std::vector<SpectrumData>& TriggerMeasurement();
 
     /// A single attempt.

@@ -57,8 +57,9 @@ protected:
         return ScopeExit([this, conditions = std::move(conditions)] { Set(conditions); });
     }
 
-    /// A guard for a calibration that changes the integration time. The calculation accepts a white that is
-    /// up to a millisecond off, so one that outlived a failure would give wrong results without any error.
+    /// A guard for a calibration whose white must not outlive its failure, such as one that changes the
+    /// integration time: the calculation accepts a white that is up to a millisecond off, so one that
+    /// outlived a failure would give wrong results without any error.
     auto ForgetWhiteUnlessDismissed() {
         return ScopeExit([this] { mCalculation.InvalidateData("White"); });
     }
