@@ -226,7 +226,7 @@ QX_API int32_t QX_GetNumberOfAvailableSamples(void);
  * coloured surface or darkness fails in place of the tile: a grey or pale one passes, and every reading after
  * it comes out too light. Calibrate the reflectance modes on the tile only.
  * QX_OperationFailed: the colorimeter's own failures, such as light during a dark calibration, and a spot
- * calibration that the spectrophotometer cannot store in its usage log.
+ * calibration that does not fit the spectrophotometer's usage log.
  * QX_InvalidArgument: the colorimeter's QX_KEY_SCREEN_TYPE is not set. */
 QX_API QX_ErrorType QX_Calibrate(void);
 

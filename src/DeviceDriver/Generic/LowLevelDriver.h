@@ -37,6 +37,10 @@ public:
     /// use `PontaroLog::SetItems`.
     virtual qx::LowLevel::PontaroLog& GetLogData(bool allowWriteBack) = 0;
 
+    /// Whether the usage log can be written back at all: only where the instrument's allocation table puts
+    /// it just where it would land.
+    virtual bool CanStoreLog() const = 0;
+
     /// Gives the container's entries their current values, and returns it. Device information and measure
     /// parameters come from the instrument, each as a whole group. An empty container named
     /// "CalibrationData", "LogData", "EATData" or "PhysicalConditions" receives that whole set.

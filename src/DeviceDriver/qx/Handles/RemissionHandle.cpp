@@ -35,8 +35,11 @@ RemissionHandle::RemissionHandle(const SmartPointer<LowLevelDriver>& driver) try
                                  {PropertyId::IntegrationTime, 0.02f},
                                  {PropertyId::ReadingCount, 1},
                                  {PropertyId::AdaptiveMode, 1}}) {
+    // A log that is never written back holds no calibration made since, so then the host has to calibrate.
     try {
-        PrepareStoredWhiteData();
+        if (mLowLevelDriver->CanStoreLog()) {
+            PrepareStoredWhiteData();
+        }
     } catch (...) {
         // Measurements then fail until the host calibrates.
         RethrowIfThreadIsEnding();
@@ -135,6 +138,9 @@ void RemissionHandle::StoreCalibration(const TileReadings& tile) {
         before.SetProperty(id, log.GetItem(id));
     }
     log.SetItems(items);
+    if (!mLowLevelDriver->CanStoreLog()) {
+        return;  // kept for this connection, which is all that such an instrument allows
+    }
     try {
         Properties writeBack;
         writeBack.SetProperty(PropertyId::LogDump, 1);

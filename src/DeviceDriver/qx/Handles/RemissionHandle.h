@@ -6,10 +6,10 @@
 namespace Corvane::DeviceDriver::Generic::Measurement {
 
 /// The reflectance of a spot. Its calibration is kept in the instrument's usage log, and so outlives the
-/// handle.
+/// handle, unless the instrument's table keeps the log from being written back.
 class RemissionHandle : public MeasurementHandle {
 public:
-    /// Takes up the stored calibration, if there is a usable one.
+    /// Takes up the stored calibration, if there is a usable one in a log that is written back.
     explicit RemissionHandle(const SmartPointer<LowLevelDriver>& driver);
 
     /// With the instrument on its tile. In adaptive mode a white that is off its target level, or unusable,

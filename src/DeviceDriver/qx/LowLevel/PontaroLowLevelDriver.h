@@ -17,6 +17,7 @@ public:
     void RemoveListener(Generic::EventListener* listener) override;
     std::vector<SensorData> ExecuteMeasurement(Properties& conditions) override;
     PontaroLog& GetLogData(bool allowWriteBack) override;
+    bool CanStoreLog() const override { return mEeprom.IsLogWritable(); }
     Properties& LoadData(Properties& container) const override;
     void StoreData(Properties& container) override;
 

@@ -343,6 +343,24 @@ TEST_F(Reflectance, IsKeptAtTheSizesOfTheTableOrNotAtAll) {
     EXPECT_FAILURE(Measure(Grey()), CalculationException, kNoWhite);
 }
 
+/// Where the table keeps the log from being written back, a calibration serves its connection alone. What the
+/// log holds is then no calibration made since, so a reconnection waits for the next one.
+TEST_F(Reflectance, IsKeptForTheConnectionWhereTheLogCannotBeStored) {
+    Open(Mode::Remission);
+    CalibrateOnTile();
+    mFacade.reset();
+    mInstrument->SetItem(PropertyId::LastCalibrationDarkRaw + 1000, Simulator::Words(127, 0));
+    const Simulator::EepromImage unwritable = mInstrument->Eeprom();
+    Reopen(Mode::Remission);
+    EXPECT_FAILURE(Measure(Grey()), CalculationException, kNoWhite);
+    CalibrateOnTile();
+    EXPECT_THAT(Measure(Grey()), Reads(Flat(0.18)));
+    mFacade.reset();
+    EXPECT_TRUE(mInstrument->Eeprom() == unwritable) << "the log is written all the same";
+    Reopen(Mode::Remission);
+    EXPECT_FAILURE(Measure(Grey()), CalculationException, kNoWhite);
+}
+
 TEST_F(ReflectanceScan, MakesUpForTheDriftOfTheLamp) {
     const struct {
         std::uint16_t revision;

@@ -44,6 +44,8 @@ public:
     /// Writes both copies of the log, in an order that leaves a good one whenever the power fails. Throws
     /// `DataException`, with nothing sent, unless the allocation table puts the log just where it would land.
     void DumpLog();
+    /// Whether `DumpLog` can write at all, which the table settles for as long as this lives.
+    bool IsLogWritable() const { return mLogIsWritable; }
 
     // The lock guards `WriteThrough` alone. Each throws `ResourceException` in the wrong state.
     void Unlock();
