@@ -221,21 +221,23 @@ QX_API int32_t QX_GetNumberOfAvailableSamples(void);
 
 /* Calibrates the current mode. The spectrophotometer has to be on its white tile for the reflectance modes,
  * and in the dark for the others. A colorimeter that takes dark offsets has to be in the dark; the others, on
- * a CRT, have to face a white patch to find its refresh rate.
+ * a CRT, have to face a white patch to find its refresh rate, except kind 2, which counts over a fixed
+ * second.
  * QX_CalculationFailed: the spectrophotometer's readings are not those of the tile, or of darkness. Only a
  * coloured surface or darkness fails in place of the tile: a grey or pale one passes, and every reading after
  * it comes out too light. Calibrate the reflectance modes on the tile only.
  * QX_OperationFailed: the colorimeter's own failures, such as light during a dark calibration, and a spot
  * calibration that does not fit the spectrophotometer's usage log.
- * QX_InvalidArgument: the colorimeter's QX_KEY_SCREEN_TYPE is not set. */
+ * QX_InvalidArgument: the colorimeter's QX_KEY_SCREEN_TYPE is not set, or it holds no calibration for
+ * that screen ("operation failed with code ..."). */
 QX_API QX_ErrorType QX_Calibrate(void);
 
 /* Measures in the current mode. A spot leaves one sample. A scan leaves one for each reading or, with
  * QX_KEY_RECOGNITION, for each patch or flash.
  * QX_CalculationFailed: the mode is not calibrated, or the sensor is saturated.
  * QX_RecognitionFailed: the samples are those found so far, and the error handler is not called.
- * QX_InvalidArgument: the colorimeter's QX_KEY_SCREEN_TYPE is not set, or its QX_KEY_PATCH_INTENSITY is
- * unknown. */
+ * QX_InvalidArgument: the colorimeter's QX_KEY_SCREEN_TYPE is not set, or it holds no calibration for
+ * that screen, or its QX_KEY_PATCH_INTENSITY is unknown. */
 QX_API QX_ErrorType QX_TriggerMeasurement(void);
 
 /* Scans so many readings in QX_MODE_REFLECTANCE_SCAN, which gets the samples; the current mode stays current,
