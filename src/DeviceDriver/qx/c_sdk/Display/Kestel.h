@@ -33,7 +33,8 @@ public:
     void SetOption(const std::string& key, const std::string& value);
 
     /// Takes the dark offsets on the kinds that have them. The others synchronise to a CRT, or count it over
-    /// a fixed second where they cannot find its refresh.
+    /// a fixed second on a kind that cannot measure the refresh at all. Steady light in place of a CRT's
+    /// refresh is a failure.
     void Calibrate(ScreenType type);
 
     /// Finite X, Y and Z, with Y in cd/m² or, for ambient light, in lux.
