@@ -160,8 +160,7 @@ void PontaroLowLevelDriver::CountMeasurement(const Request& request, std::size_t
     if (request.lampOff) {
         log().Increment(PropertyId::LampOffMeasurementCount, 1);
     } else {
-        log().SetItem(PropertyId::LastIntegrationTime,
-                      log().Fit(PropertyId::LastIntegrationTime, request.integrationTime));
+        log().SetFitted(PropertyId::LastIntegrationTime, request.integrationTime);
         log().Increment(PropertyId::LampOnMeasurementCount, 1);
         log().Increment(PropertyId::LampOnTime, request.DurationOf(readingCount));
     }

@@ -119,6 +119,9 @@ Property PontaroLog::Fit(std::uint16_t id, const Property& value) const try {
 }
 OPERATION_BOUNDARY("PontaroLog")
 
+void PontaroLog::SetFitted(std::uint16_t id, const Property& value) try { SetItem(id, Fit(id, value)); }
+OPERATION_BOUNDARY("PontaroLog")
+
 void PontaroLog::SetItem(std::uint16_t id, const Property& value) try {
     CheckItem(id, value);
     (mStoredItems.Contains(id) ? mStoredItems : mUnstoredItems).SetProperty(id, value);
@@ -142,12 +145,12 @@ void PontaroLog::SetItems(const Properties& items) try {
 OPERATION_BOUNDARY("PontaroLog")
 
 void PontaroLog::Increment(std::uint16_t id, std::int32_t delta) try {
-    SetItem(id, Fit(id, static_cast<std::int32_t>(std::int64_t{GetItem(id).AsLong()} + delta)));
+    SetFitted(id, static_cast<std::int32_t>(std::int64_t{GetItem(id).AsLong()} + delta));
 }
 OPERATION_BOUNDARY("PontaroLog")
 
 void PontaroLog::Increment(std::uint16_t id, float delta) try {
-    SetItem(id, Fit(id, GetItem(id).AsFloat() + delta));
+    SetFitted(id, GetItem(id).AsFloat() + delta);
 }
 OPERATION_BOUNDARY("PontaroLog")
 

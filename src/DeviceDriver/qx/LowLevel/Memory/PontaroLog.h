@@ -28,6 +28,8 @@ public:
     /// The value in the first elements of the item, and the item's own in the rest, since the table may give
     /// an item more room than its value needs. Throws `DataException` where the value does not fit.
     Property Fit(std::uint16_t id, const Property& value) const;
+    /// Sets what `Fit` gives.
+    void SetFitted(std::uint16_t id, const Property& value);
 
     /// Throws what `SetItems` would.
     void CheckItems(const Properties& items) const;
