@@ -216,12 +216,14 @@ bool Orvix::PrepareSecondMeasurement() {
 }
 
 /// Null where the first failure stands: reconnecting goes by index, which after an unplug may be another
-/// instrument's, and that one may even lack the mode.
+/// instrument's, and that one may even lack the mode. The lookup reconnects as well, where the loss has been
+/// reported only since, so the instrument is compared after it too.
 const Orvix::Handle* Orvix::HandleForSecondAttempt(std::int32_t failedInstrument) {
     if (IsConnected() && mSerialNumber != failedInstrument) {
         return nullptr;
     }
-    return &GetHandle(mMode);
+    const Handle& handle = GetHandle(mMode);
+    return mSerialNumber == failedInstrument ? &handle : nullptr;
 }
 
 const std::vector<SpectrumData>& Orvix::TriggerMeasurementInternal() try { return Measure(GetHandle(mMode)); }
