@@ -54,8 +54,9 @@ public:
 
     Simulator::Spectrophotometer& Instrument() { return mInstrument; }
 
-    /// A scan may leave fewer readings than asked for when `shortScanAllowed`, and so miss patches or the
-    /// flash. A mode that cannot be selected is skipped, since its results would mean something else.
+    /// A scan that the instrument ends may leave fewer readings when `shortScanAllowed`, and so miss patches
+    /// or the flash; a counted scan that succeeds has them all. A mode that cannot be selected is skipped,
+    /// since its results would mean something else.
     Codes Session(bool shortScanAllowed = false, Sweeps sweeps = Sweeps::Stay) {
         Codes codes;
         mInstrument.Present(Scenes::WhiteTile());
@@ -70,7 +71,7 @@ public:
         mInstrument.Present(Scenes::Patch(kPatch));
         codes.push_back(QX_TriggerCountedScan(kScanReadings));
         if (codes.back() == QX_NoError && Select(QX_MODE_REFLECTANCE_SCAN, codes)) {
-            codes.push_back(CheckSamples(kPatch, shortScanAllowed ? 0 : kScanReadings, kScanReadings));
+            codes.push_back(CheckSamples(kPatch, kScanReadings, kScanReadings));
         }
         if (Select(QX_MODE_REFLECTANCE_SCAN, codes)) {
             codes.push_back(QX_SetOption(QX_KEY_RECOGNITION, "yes"));

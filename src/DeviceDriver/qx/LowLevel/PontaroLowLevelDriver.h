@@ -45,7 +45,7 @@ private:
 
     RawRows AcquireRows(const Request& request);
     RawRows ExecuteSpotMeasurement(std::size_t readingCount, std::chrono::milliseconds timeout);
-    RawRows ExecuteScanMeasurement(std::size_t chunkReadings, bool counted,
+    RawRows ExecuteScanMeasurement(std::size_t chunkReadings, std::size_t countedReadings,
                                    std::chrono::milliseconds timeout);
     RawRows TransformRawSpectra(std::span<const std::uint8_t> bytes) const;
     void CountMeasurement(const Request& request, std::size_t readingCount);

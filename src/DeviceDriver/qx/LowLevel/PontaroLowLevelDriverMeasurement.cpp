@@ -53,7 +53,7 @@ struct PontaroLowLevelDriver::Request {
           scan(IsOn(conditions, PropertyId::ScanMode)),
           simulatedDark(IsOne(conditions, PropertyId::SimulatedDark)),
           allowLogDump(IsOne(conditions, PropertyId::AllowLogDump)),
-          counted(PontaroRAM::GetScanReadingCount(conditions) > 0) {
+          countedReadings(static_cast<std::size_t>(PontaroRAM::GetScanReadingCount(conditions))) {
         PontaroRAM::CheckReadingCounts(conditions);
     }
 
@@ -93,7 +93,7 @@ struct PontaroLowLevelDriver::Request {
     bool scan;
     bool simulatedDark;
     bool allowLogDump;
-    bool counted;
+    std::size_t countedReadings;  ///< Of a scan that the host has counted; 0 where the instrument ends it.
 };
 
 std::vector<SensorData> PontaroLowLevelDriver::ExecuteMeasurement(Properties& conditions) try {
@@ -107,7 +107,7 @@ OPERATION_BOUNDARY("PontaroLowLevelDriver")
 
 RawRows PontaroLowLevelDriver::AcquireRows(const Request& request) {
     if (request.scan) {
-        return ExecuteScanMeasurement(request.readingCount, request.counted, request.ScanTimeout());
+        return ExecuteScanMeasurement(request.readingCount, request.countedReadings, request.ScanTimeout());
     }
     if (request.lampOff && request.simulatedDark) {
         return RawRows(request.readingCount, std::vector<std::int32_t>(kPixelCount));
@@ -134,16 +134,20 @@ RawRows PontaroLowLevelDriver::ExecuteSpotMeasurement(std::size_t readingCount,
 OPERATION_BOUNDARY("PontaroLowLevelDriver")
 
 /// The readings of a chunk share one pedestal. An incomplete last chunk is kept only when the caller has
-/// asked for a number of readings.
-RawRows PontaroLowLevelDriver::ExecuteScanMeasurement(std::size_t chunkReadings, bool counted,
+/// asked for a number of readings, and then all of them have to come: the instrument was told to take so
+/// many, so a shorter reply is a transfer that broke off.
+RawRows PontaroLowLevelDriver::ExecuteScanMeasurement(std::size_t chunkReadings, std::size_t countedReadings,
                                                       std::chrono::milliseconds timeout) try {
     mFunctionality->StartScan(kBytesPerReading, timeout);
     std::vector<std::uint8_t> buffer(chunkReadings * kBytesPerReading);
-    const std::size_t smallestChunk = counted ? kBytesPerReading : buffer.size();
+    const std::size_t smallestChunk = countedReadings > 0 ? kBytesPerReading : buffer.size();
     RawRows rows;
     for (auto chunk = TakeReadings(*mFunctionality, buffer); chunk.size() >= smallestChunk;
          chunk = TakeReadings(*mFunctionality, buffer)) {
         append(rows, TransformRawSpectra(chunk));
+    }
+    if (rows.size() < countedReadings) {
+        throw IOException(kDeviceReadFailed, Here("PontaroLowLevelDriver"));
     }
     return rows;
 }

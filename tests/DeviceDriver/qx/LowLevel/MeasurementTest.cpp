@@ -301,13 +301,23 @@ TEST(Scan, KeepsAPartialLastChunkOnlyWhenCounted) {
         std::size_t results;
         int chunks;
     } cases[] = {{25, 10, 25, 25, 3}, {9, 10, 9, 9, 1},      {25, 10, 0, 20, 2},      {9, 10, -1, 0, 0},
-                 {0, 10, 25, 0, 0},   {600, 300, 0, 512, 2}, {5100, 200, 0, 5000, 25}};
+                 {0, 10, 0, 0, 0},    {600, 300, 0, 512, 2}, {5100, 200, 0, 5000, 25}};
     for (const auto& [delivered, chunk, count, results, chunks] : cases) {
         Rig rig;
         rig.instrument.Present(Scenes::Sweep{{Scenes::WhiteTile(), delivered}});
         EXPECT_THAT(rig.Measure({{ScanMode, 1}, {ReadingCount, chunk}, {ScanReadingCount, count}}),
                     SizeIs(results));
         EXPECT_THAT(rig.Requests(), EndsWith("measure" + Repeated(", misc", chunks)));
+    }
+}
+
+TEST(Scan, ThatWasCountedFailsWithFewerReadingsAndIsNotLogged) {
+    for (const std::size_t delivered : {0, 24}) {
+        Rig rig;
+        rig.instrument.Present(Scenes::Sweep{{Scenes::WhiteTile(), delivered}});
+        EXPECT_FAILURE(rig.Measure({{ScanMode, 1}, {ReadingCount, 10}, {ScanReadingCount, 25}}), IOException,
+                       kReadFailed);
+        EXPECT_EQ(rig.Driver().LoadData(LampOnMeasurementCount).AsLong(), 0) << delivered;
     }
 }
 

@@ -175,6 +175,34 @@ TEST_F(OrvixMeasurement, ACountedScanThatLosesTheInstrumentReportsThatAndRestore
     EXPECT_EQ(Get(QX_KEY_MEASUREMENT_MODE), QX_MODE_REFLECTANCE);
 }
 
+TEST_F(OrvixMeasurement, ACountedScanThatBringsFewerReadingsFailsAsABrokenScanAndTheNextOneWorks) {
+    const std::vector<Scenes::Spectrum> patches = Scenes::ChartPatches(5);
+    const Scenes::Sweep strip = Scenes::Strip(patches);
+    const auto readings = static_cast<std::int32_t>(Scenes::ReadingsOf(strip).size());
+    // A spot brings at most 256 readings of 256 bytes; a scan's read has room for many more.
+    const auto scanRead = [](const Simulator::Transfer& transfer) {
+        return transfer.endpoint == Spectrophotometer::kDataIn && transfer.length > 256 * 256;
+    };
+    Spectrophotometer& instrument = Plug();
+    Calibrate(instrument, QX_MODE_REFLECTANCE_SCAN);
+    for (const char* recognition : {"no", "yes"}) {
+        SCOPED_TRACE(recognition);
+        Set(QX_KEY_RECOGNITION, recognition);
+        instrument.Present(strip);
+        instrument.Inject({.fault = Fault::Shorten, .matches = scanRead});
+        EXPECT_EQ(QX_TriggerCountedScan(readings), QX_OperationFailed);
+        EXPECT_THAT(LastError(), testing::StartsWith("system busy. try again"));
+        EXPECT_EQ(QX_GetNumberOfAvailableSamples(), 0);
+
+        ASSERT_EQ(QX_TriggerCountedScan(readings), QX_NoError) << LastError();
+        if (recognition == std::string("yes")) {
+            ExpectSamplesOf(patches);
+        } else {
+            EXPECT_EQ(QX_GetNumberOfAvailableSamples(), readings);
+        }
+    }
+}
+
 TEST_F(OrvixMeasurement, TheMeasurementCounterSaturates) {
     Spectrophotometer& instrument = Plug();
     Calibrate(instrument, QX_MODE_REFLECTANCE_SCAN);
