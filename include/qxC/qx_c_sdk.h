@@ -232,8 +232,9 @@ QX_API int32_t QX_GetNumberOfAvailableSamples(void);
  * that screen ("operation failed with code ..."). */
 QX_API QX_ErrorType QX_Calibrate(void);
 
-/* Measures in the current mode. A spot leaves one sample. A scan leaves one for each reading or, with
- * QX_KEY_RECOGNITION, for each patch or flash.
+/* Measures in the current mode. A spot leaves one sample. A scan leaves one for each reading, but for a last
+ * few that do not fill a block of the mode's condition 2010, or, with QX_KEY_RECOGNITION, one for each patch
+ * or flash. It ends when the instrument stops sending, so a reply cut short is a shorter scan.
  * QX_CalculationFailed: the mode is not calibrated, or the sensor is saturated.
  * QX_RecognitionFailed: the samples are those found so far, and the error handler is not called.
  * QX_InvalidArgument: the colorimeter's QX_KEY_SCREEN_TYPE is not set, or it holds no calibration for
@@ -244,6 +245,8 @@ QX_API QX_ErrorType QX_TriggerMeasurement(void);
  * so select QX_MODE_REFLECTANCE_SCAN to read them.
  * The codes are those of QX_TriggerMeasurement, and:
  * QX_InvalidArgument: a count outside 1 to QX_MAX_SCAN_READINGS, or a model without reflectance modes.
+ * QX_OperationFailed: fewer readings came than were asked for ("system busy. try again"), and no samples are
+ * left.
  * QX_WrongDeviceType: the colorimeter. */
 QX_API QX_ErrorType QX_TriggerCountedScan(int32_t count);
 
