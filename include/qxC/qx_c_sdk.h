@@ -10,8 +10,9 @@
  * functions. It need not always be the same thread.
  *
  * Errors. A call that fails calls the error handler, keeps its message for QX_KEY_LAST_ERROR, and returns the
- * code or the failure value given below. Besides the codes named with it, any function that needs the
- * instrument can give QX_DeviceNotConnected and QX_OperationFailed.
+ * code or the failure value given below. An answer of QX_IsConnected or QX_KeyPressed is no failure where it
+ * says so. Besides the codes named with it, any function that needs the instrument can give
+ * QX_DeviceNotConnected and QX_OperationFailed.
  */
 #ifndef QX_C_SDK_H
 #define QX_C_SDK_H
@@ -195,10 +196,12 @@ QX_API const char* QX_GetDeviceInfo(const char* key);
  * spectrophotometer a decimal number as key names a condition of its driver: a value with a point is a real,
  * one without an integer, and blanks separate the numbers of a list. A real reads back with its point.
  * QX_InvalidArgument: a NULL or empty text, an unknown mode, only part of a mode's name as the value of
- * QX_KEY_RESET, a key that cannot be set, or a value for a condition that holds anything but such numbers
- * ("1,5", "0x10", or "1e3" without a point).
- * QX_ModeNotSupported: a mode that the instrument lacks, also as the value of QX_KEY_RESET, or
- * QX_KEY_RECOGNITION outside the scan modes. On the colorimeter an unknown mode gives it too.
+ * QX_KEY_RESET, QX_KEY_PHYSICAL_FILTER on the spectrophotometer, or a value for a condition that holds
+ * anything but such numbers ("1,5", "0x10", or "1e3" without a point). The other keys marked get take a value
+ * with QX_NoError; the guide says which of them then read it back.
+ * QX_ModeNotSupported: a mode that the instrument lacks, on the spectrophotometer also as the value of
+ * QX_KEY_RESET, or QX_KEY_RECOGNITION outside the scan modes. On the colorimeter an unknown mode as the value
+ * of QX_KEY_MEASUREMENT_MODE gives it too, while QX_KEY_RESET takes each QX_MODE_ name there.
  * QX_WrongDeviceType: an unknown device type, or an index beyond 127.
  * QX_OperationFailed: a colorimetric value that does not exist, a device type whose index is no number, or a
  * reset of the context from its own device message handler. */
@@ -206,7 +209,10 @@ QX_API QX_ErrorType QX_SetOption(const char* key, const char* value);
 
 /* ---- State ---- */
 
-/* QX_NoError if the instrument is open or can be opened, else QX_DeviceNotConnected. */
+/* QX_NoError if the instrument is open or can be opened, else QX_DeviceNotConnected. That a spectrophotometer
+ * which was open has been lost is no failure: the error handler is not called, and QX_KEY_LAST_ERROR reads
+ * "no error". Finding none to open is a failure, and so is every answer of the colorimeter that it is absent.
+ * A loss is noticed a moment after the unplug; until then the answer can still be QX_NoError. */
 QX_API QX_ErrorType QX_IsConnected(void);
 
 /* QX_NoError if the button was pressed since the last query, QX_KeyNotPressed if not, and
@@ -220,14 +226,20 @@ QX_API int32_t QX_GetNumberOfAvailableSamples(void);
  */
 
 /* Calibrates the current mode. The spectrophotometer has to be on its white tile for the reflectance modes,
- * and in the dark for the others. A colorimeter that takes dark offsets has to be in the dark; the others, on
- * a CRT, have to face a white patch to find its refresh rate, except kind 2, which counts over a fixed
- * second.
- * QX_CalculationFailed: the spectrophotometer's readings are not those of the tile, or of darkness. Only a
- * coloured surface or darkness fails in place of the tile: a grey or pale one passes, and every reading after
- * it comes out too light. Calibrate the reflectance modes on the tile only.
- * QX_OperationFailed: the colorimeter's own failures, such as light during a dark calibration, and a spot
- * calibration that does not fit the spectrophotometer's usage log.
+ * and in the dark for the others. Colorimeters of kinds 9 and 11 take dark offsets, on either screen, and
+ * have to be covered: kind 9 refuses light, but kind 11 takes it for darkness, keeps it in the instrument
+ * and subtracts it from every later reading, until it is calibrated covered or unplugged. Kinds 4, 19 and
+ * 20, on a CRT, have to face a patch on it to find its refresh rate; kind 2 counts over a fixed second.
+ * QX_CalculationFailed: the spectrophotometer sees darkness or a strongly coloured surface in place of its
+ * tile, or bright light in place of darkness. Dim light passes for darkness, and is subtracted from every
+ * later reading. A grey or pale surface passes for the tile, and scales every later reading: one darker
+ * than the tile makes them too light, and one darker than about 0.28 makes a mid grey saturate the
+ * sensor; one lighter makes them too dark. Calibrate the reflectance modes on the tile only.
+ * QX_OperationFailed: the colorimeter's own failures, such as light during kind 9's dark calibration or
+ * no refresh rate found on a CRT, and a spot calibration that does not fit the spectrophotometer's usage
+ * log.
+ * QX_ModeNotSupported: on the colorimeter, QX_MODE_AMBIENT_LIGHT where the instrument opened in its
+ * place lacks it.
  * QX_InvalidArgument: the colorimeter's QX_KEY_SCREEN_TYPE is not set, or it holds no calibration for
  * that screen ("operation failed with code ..."). */
 QX_API QX_ErrorType QX_Calibrate(void);
@@ -236,6 +248,7 @@ QX_API QX_ErrorType QX_Calibrate(void);
  * few that do not fill a block of the mode's condition 2010, or, with QX_KEY_RECOGNITION, one for each patch
  * or flash. It ends when the instrument stops sending, so a reply cut short is a shorter scan.
  * QX_CalculationFailed: the mode is not calibrated, or the sensor is saturated.
+ * QX_ModeNotSupported: as for QX_Calibrate.
  * QX_RecognitionFailed: the samples are those found so far, and the error handler is not called.
  * QX_InvalidArgument: the colorimeter's QX_KEY_SCREEN_TYPE is not set, or it holds no calibration for
  * that screen, or its QX_KEY_PATCH_INTENSITY is unknown. */
