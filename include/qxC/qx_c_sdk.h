@@ -10,9 +10,9 @@
  * functions. It need not always be the same thread.
  *
  * Errors. A call that fails calls the error handler, keeps its message for QX_KEY_LAST_ERROR, and returns the
- * code or the failure value given below. An answer of QX_IsConnected or QX_KeyPressed is no failure where it
- * says so. Besides the codes named with it, any function that needs the instrument can give
- * QX_DeviceNotConnected and QX_OperationFailed.
+ * code or the failure value given below. QX_KeyNotPressed, and the QX_DeviceNotConnected of QX_IsConnected
+ * for a spectrophotometer that was open and has been lost, are answers, not failures. Besides the codes named
+ * with it, any function that needs the instrument can give QX_DeviceNotConnected and QX_OperationFailed.
  */
 #ifndef QX_C_SDK_H
 #define QX_C_SDK_H
@@ -228,25 +228,26 @@ QX_API int32_t QX_GetNumberOfAvailableSamples(void);
 /* Calibrates the current mode. The spectrophotometer has to be on its white tile for the reflectance modes,
  * and in the dark for the others. Colorimeters of kinds 9 and 11 take dark offsets, on either screen, and
  * have to be covered: kind 9 refuses light, but kind 11 takes it for darkness, keeps it in the instrument
- * and subtracts it from every later reading, until it is calibrated covered or unplugged. Kinds 4, 19 and
- * 20, on a CRT, have to face a patch on it to find its refresh rate; kind 2 counts over a fixed second.
+ * and subtracts it from every later reading: calibrate it again covered. Kinds 4, 19 and 20, on a CRT, have
+ * to face a patch on it to find its refresh rate; kind 2 counts over a fixed second.
  * QX_CalculationFailed: the spectrophotometer sees darkness or a strongly coloured surface in place of its
  * tile, or bright light in place of darkness. Dim light passes for darkness, and is subtracted from every
  * later reading. A grey or pale surface passes for the tile, and scales every later reading: one darker
- * than the tile makes them too light, and one darker than about 0.28 makes a mid grey saturate the
- * sensor; one lighter makes them too dark. Calibrate the reflectance modes on the tile only.
+ * than the tile makes them too light, and one darker than about 0.28, sometimes up to 0.3, makes a mid
+ * grey saturate the sensor; one lighter makes them too dark. Calibrate the reflectance modes on the tile
+ * only.
  * QX_OperationFailed: the colorimeter's own failures, such as light during kind 9's dark calibration or
  * no refresh rate found on a CRT, and a spot calibration that does not fit the spectrophotometer's usage
  * log.
- * QX_ModeNotSupported: on the colorimeter, QX_MODE_AMBIENT_LIGHT where the instrument opened in its
- * place lacks it.
+ * QX_ModeNotSupported: QX_MODE_AMBIENT_LIGHT on a colorimeter that has been replaced by one without it.
  * QX_InvalidArgument: the colorimeter's QX_KEY_SCREEN_TYPE is not set, or it holds no calibration for
  * that screen ("operation failed with code ..."). */
 QX_API QX_ErrorType QX_Calibrate(void);
 
-/* Measures in the current mode. A spot leaves one sample. A scan leaves one for each reading, but for a last
- * few that do not fill a block of the mode's condition 2010, or, with QX_KEY_RECOGNITION, one for each patch
- * or flash. It ends when the instrument stops sending, so a reply cut short is a shorter scan.
+/* Measures in the current mode. A spot leaves one sample. A scan leaves one for each reading, less a last few
+ * that do not fill a block of the mode's condition 2010, or, with QX_KEY_RECOGNITION, one for each patch or
+ * flash. It ends when the instrument stops sending, so a reply cut short is a shorter scan, unless the
+ * mode's condition 9189 counts its readings.
  * QX_CalculationFailed: the mode is not calibrated, or the sensor is saturated.
  * QX_ModeNotSupported: as for QX_Calibrate.
  * QX_RecognitionFailed: the samples are those found so far, and the error handler is not called.
